@@ -2,9 +2,14 @@
 
 #include "content/tables/datatable.h"
 #include "platform/codepage.h"
+#include "platform/dib.h"
+#include "platform/modeltext.h"
 #include "platform/muldiv.h"
 #include "platform/paths.h"
+#include "platform/picturefileproblem.h"
 #include "platform/uiservices.h"
+
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -14,7 +19,57 @@ constexpr const char* kImageWord = "Image";
 constexpr size_t kReservedBaseBytes = 13; // three int32 and one byte
 constexpr size_t kReservedExtBytes = 24;  // 1 + 1 + 2 + 2 + 2 + 4 x 4
 
+// The name of a picked file as the record stores it: the whole path, else
+// the file's own name, else nothing; `whole` says whether it is the path.
+std::string storedNameFor(const QString& path, bool& whole)
+{
+    const auto storable = [](const QString& name) {
+        return modeltext::CanEncode(name, codepage::kAnsi) &&
+               codepage::FromUnicode(name, codepage::kAnsi).size() < CGraphImage::kStoredNameSize;
+    };
+    whole = storable(path);
+    if (whole)
+        return codepage::FromUnicode(path, codepage::kAnsi);
+    const QString own = QFileInfo(path).fileName();
+    return storable(own) ? codepage::FromUnicode(own, codepage::kAnsi) : std::string();
+}
+
 } // namespace
+
+std::optional<PickedImageFile> ReadPickedImageFile(const QString& path)
+{
+    const std::string shown = codepage::FromUnicode(QFileInfo(path).fileName(), codepage::kAnsi);
+    std::unique_ptr<CImageBase> picture = CreateImageHolderForFile(codepage::FromUnicode(path, codepage::kAnsi));
+    std::string problem;
+    if (auto* bitmap = dynamic_cast<CImageBitmapNew*>(picture.get())) {
+        dib::LoadedPicture loaded;
+        if (dib::LoadPictureFile(path, {}, loaded))
+            bitmap->SetPacked(std::move(loaded.packed));
+        else
+            problem = dib::ProblemText(dib::ExplainPictureFile(path));
+    } else if (auto* metafile = dynamic_cast<CImageMetafile*>(picture.get())) {
+        if (!metafile->LoadPath(path))
+            problem = dib::ProblemText(dib::ExplainMetafile(path, CImageMetafile::kMaxFileBytes));
+    } else {
+        problem = "Pictures are JPEG, BMP, PNG or WMF files (.jpg, .jpeg, .bmp, .png, .wmf).";
+    }
+    if (!problem.empty()) {
+        ShowUserMessage("The picture " + shown + " cannot be used. " + problem, {}, MessageIcon::Warning);
+        return std::nullopt;
+    }
+    bool whole = false;
+    PickedImageFile picked{storedNameFor(path, whole), std::move(picture)};
+    if (!whole) {
+        const bool letters = !modeltext::CanEncode(path, codepage::kAnsi);
+        ShowUserMessage("The picture " + shown + " is kept in the project, but the link to its file cannot be kept: " +
+                            (letters ? std::string("its name holds letters that a project cannot store.")
+                                     : "its name is longer than the " + std::to_string(CGraphImage::kStoredNameSize - 1) +
+                                           " characters a project stores.") +
+                            " The label shows the picture kept in the project.",
+                        {}, MessageIcon::Information);
+    }
+    return picked;
+}
 
 // --- first form ------------------------------------------------------------------
 
@@ -57,6 +112,13 @@ bool CGraphImage::SetImageFile(const std::string& path)
     return true;
 }
 
+bool CGraphImage::SetImagePicture(const std::string& storedName, const CImageBase& picture)
+{
+    m_fileName = storedName.substr(0, kStoredNameSize - 1);
+    m_holder = picture.Clone();
+    return true;
+}
+
 bool CGraphImage::EditContent()
 {
     FileDialogRequest request;
@@ -66,13 +128,11 @@ bool CGraphImage::EditContent()
     const std::optional<QString> chosen = Ui().AskOpenFileName(request);
     if (!chosen)
         return false;
-    const std::string path = codepage::FromUnicode(*chosen, codepage::kAnsi);
-    if (path.size() >= kStoredNameSize) {
-        ShowUserMessage("The file name is too long to be stored (at most 127 characters):\n" + path, {},
-                        MessageIcon::Warning);
+    std::optional<PickedImageFile> picked = ReadPickedImageFile(*chosen);
+    if (!picked)
         return false;
-    }
-    TakeFile(path);
+    m_fileName = std::move(picked->storedName);
+    m_holder = std::move(picked->picture);
     return true;
 }
 
@@ -169,6 +229,11 @@ bool CGraphImageExt::SetImageFile(const std::string& path)
     return m_sourceMode == kSourceFile && CGraphImage::SetImageFile(path);
 }
 
+bool CGraphImageExt::SetImagePicture(const std::string& storedName, const CImageBase& picture)
+{
+    return m_sourceMode == kSourceFile && CGraphImage::SetImagePicture(storedName, picture);
+}
+
 int CGraphImageExt::GetSourceType() const
 {
     switch (m_sourceMode) {
@@ -251,15 +316,22 @@ bool CGraphImageExt::Draw(const DrawArgs& args) const
         } else {
             // The row's picture is drawn from a cache of its own; the
             // object's picture and file name stay as they are.
+            // A file changed on disk since its picture was read is read
+            // again: the state is looked at before the holder reads it.
             file = GetImagePathForRow(args).substr(0, kMaxPathBytes);
             if (file.empty()) {
                 m_rowFile.clear();
+                m_rowFileState.reset();
                 m_rowHolder.reset();
-            } else if (!m_rowHolder || !codepage::EqualsNoCase(file, m_rowFile)) {
-                m_rowFile = file;
-                m_rowHolder = CreateImageHolderForFile(file);
-                if (m_rowHolder)
-                    m_rowHolder->SetReducedDecoding(true);
+            } else {
+                std::optional<files::FileState> state = files::StatRegularFile(paths::ResolveStoredPath(file));
+                if (!m_rowHolder || !codepage::EqualsNoCase(file, m_rowFile) || state != m_rowFileState) {
+                    m_rowFile = file;
+                    m_rowFileState = std::move(state);
+                    m_rowHolder = CreateImageHolderForFile(file);
+                    if (m_rowHolder)
+                        m_rowHolder->SetReducedDecoding(true);
+                }
             }
             holder = m_rowHolder.get();
         }

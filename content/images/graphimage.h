@@ -10,11 +10,29 @@
 // The object holds its picture through an image holder (imageholder.h).
 #include "content/images/imageholder.h"
 #include "content/objects/graphobject.h"
+#include "platform/files.h"
+
+#include <QString>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+
+// A picture file the user picked, read whole to be kept in the project,
+// with the name the image record stores for it.
+struct PickedImageFile {
+    std::string storedName;
+    std::unique_ptr<CImageBase> picture;
+};
+
+// Reads the file `path` the user picked (any letters in its name) into a
+// holder chosen by its extension. The stored name is the whole path when
+// the record can hold it, else the file's own name when that fits, else
+// empty; then a message says that the link to the file cannot be kept.
+// Nothing, after a message saying why, when the file cannot be read.
+std::optional<PickedImageFile> ReadPickedImageFile(const QString& path);
 
 class CGraphImage : public CGraph2Dim {
 public:
@@ -46,6 +64,7 @@ public:
     // Sets the file name and a new empty holder chosen by its extension;
     // false (nothing changed) for a name the record cannot store.
     bool SetImageFile(const std::string& path) override;
+    bool SetImagePicture(const std::string& storedName, const CImageBase& picture) override;
     int GetSourceType() const override { return 1; }
 
     const std::string& GetFileName() const { return m_fileName; }
@@ -79,6 +98,7 @@ public:
     bool HasImageTableSource() const override { return true; }
     bool HasImageFile() const override { return m_sourceMode == kSourceFile; }
     bool SetImageFile(const std::string& path) override;
+    bool SetImagePicture(const std::string& storedName, const CImageBase& picture) override;
     int GetSourceType() const override;
     void SetSourceType(int v) override;
     int GetImageSourceMode() const override { return m_sourceMode; }
@@ -108,7 +128,10 @@ protected:
     ImageSourceWindow m_window;
     // The picture of the row drawn last, when the picture comes from a table
     // column: a decoding cache for drawing, never the object's own picture.
+    // It serves while the row names the same file and the file's size and
+    // time are those it had when the holder was made.
     mutable std::string m_rowFile;
+    mutable std::optional<files::FileState> m_rowFileState;
     mutable std::shared_ptr<CImageBase> m_rowHolder;
     bool m_centered = true;
     bool m_stretch = false;

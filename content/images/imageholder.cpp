@@ -17,9 +17,6 @@ using units::clamp32;
 
 namespace {
 
-// Largest .wmf file read into a holder.
-constexpr qint64 kMaxMetafileBytes = 64 * 1024 * 1024;
-
 int64_t abs64(int64_t v)
 {
     return v < 0 ? -v : v;
@@ -505,8 +502,14 @@ bool CImageMetafile::LoadFile(const std::string& storedName)
     m_width = m_height = 0;
     if (storedName.empty())
         return false;
-    const std::optional<QByteArray> file =
-        files::ReadRegularFile(paths::ResolveStoredPath(storedName), kMaxMetafileBytes);
+    return LoadPath(paths::ResolveStoredPath(storedName));
+}
+
+bool CImageMetafile::LoadPath(const QString& path)
+{
+    m_bits.clear();
+    m_width = m_height = 0;
+    const std::optional<QByteArray> file = files::ReadRegularFile(path, kMaxFileBytes);
     if (!file)
         return false;
     const QByteArray& bytes = *file;

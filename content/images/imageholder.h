@@ -216,8 +216,13 @@ public:
     int16_t GetTypeTag() const override { return kTagImageMetafile; }
     bool HasContent() const override { return !m_bits.empty(); }
 
+    // Largest .wmf file read into a holder.
+    static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+
     // Reads a .wmf file, with or without the placeable header.
     bool LoadFile(const std::string& storedName);
+    // The same for a local file name.
+    bool LoadPath(const QString& path);
     void SetMetafile(std::string bits, int32_t widthUm, int32_t heightUm);
     const std::string& Bits() const { return m_bits; }
     int32_t WidthUm() const { return m_width; }

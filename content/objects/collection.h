@@ -168,6 +168,7 @@ public:
     bool ResetSelectedToNaturalSize();
     bool HasImageFile() const override;
     bool SetImageFile(const std::string& path) override;
+    bool SetImagePicture(const std::string& storedName, const CImageBase& picture) override;
     bool HasTableSource() const override;
     bool HasImageTableSource() const override;
 

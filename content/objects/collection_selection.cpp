@@ -611,6 +611,13 @@ bool CGraphCollection::SetImageFile(const std::string& path)
     return any;
 }
 
+bool CGraphCollection::SetImagePicture(const std::string& storedName, const CImageBase& picture)
+{
+    bool any = false;
+    forSelected(m_objects, [&](CGraphObject& o) { any = o.SetImagePicture(storedName, picture) || any; });
+    return any;
+}
+
 bool CGraphCollection::HasTableSource() const
 {
     return anySelected(m_objects, [](const CGraphObject& o) { return o.HasTableSource(); });

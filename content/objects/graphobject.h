@@ -18,6 +18,7 @@
 
 class CDataTableBase;
 class CDataTableMap;
+class CImageBase;
 
 // The arguments of Draw and DrawOverlay: the device and where on it, and
 // (as its DrawContext) what is drawn, which goes on to text parts,
@@ -194,6 +195,9 @@ public:
     virtual void SetItalic(bool /*on*/) {}
     virtual bool HasImageFile() const { return false; }
     virtual bool SetImageFile(const std::string& /*path*/) { return false; }
+    // Takes a copy of a picture already read and the name stored with it,
+    // where the object shows its own picture; false where it does not.
+    virtual bool SetImagePicture(const std::string& /*storedName*/, const CImageBase& /*picture*/) { return false; }
     virtual void SetFaceName(const std::string& /*name*/) {}
     virtual int GetSourceType() const { return -1; }
     virtual void SetSourceType(int /*v*/) {}

@@ -3,7 +3,6 @@
 #include "content/images/graphimage.h"
 #include "document/project/projectdoc.h"
 #include "document/project/templateedit.h"
-#include "platform/codepage.h"
 #include "platform/uiservices.h"
 
 #include <QStandardPaths>
@@ -22,14 +21,12 @@ void CVorteplanSoftLabelDoc::ImportImage(int area)
     const std::optional<QString> chosen = Ui().AskOpenFileName(request);
     if (!chosen)
         return;
-    const std::string path = codepage::FromUnicode(*chosen, codepage::kAnsi);
-    // A name the image record cannot hold would change nothing.
-    if (path.size() >= CGraphImage::kStoredNameSize) {
-        ShowUserMessage("The file name is too long to be stored (at most 127 characters):\n" + path, {},
-                        MessageIcon::Warning);
+    // The picture is read once, from the file picked, and every selected
+    // image takes a copy of it.
+    const std::optional<PickedImageFile> picked = ReadPickedImageFile(*chosen);
+    if (!picked)
         return;
-    }
-    Commit(*this, area, [&] { c->SetImageFile(path); });
+    Commit(*this, area, [&] { c->SetImagePicture(picked->storedName, *picked->picture); });
 }
 
 void CVorteplanSoftLabelDoc::ResetImageSize(int area)

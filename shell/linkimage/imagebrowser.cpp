@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -28,13 +30,18 @@ bool isPictureName(const QString& name)
     return false;
 }
 
+bool isMetafileName(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("wmf"), Qt::CaseInsensitive) == 0;
+}
+
 // A thumbnail of at most side x side pixels; a null image when the file
 // does not decode.
 QImage decodeThumbnail(const QString& path, int side)
 {
-    if (QFileInfo(path).suffix().compare(QLatin1String("wmf"), Qt::CaseInsensitive) == 0) {
+    if (isMetafileName(path)) {
         CImageMetafile metafile;
-        if (!metafile.LoadFile(codepage::FromUnicode(path)))
+        if (!metafile.LoadPath(path))
             return {};
         QImage image(side, side, QImage::Format_RGB32);
         image.fill(Qt::white);
@@ -89,7 +96,7 @@ void CImageBrowser::ScanFolder(const QString& folder)
             m_names.append(name);
     }
     // Drop what is no longer in the folder.
-    QHash<QString, QImage> kept;
+    QHash<QString, Thumbnail> kept;
     for (const QString& name : std::as_const(m_names)) {
         const QString path = m_folder + QLatin1Char('/') + name;
         const auto found = m_cache.constFind(path);
@@ -170,18 +177,63 @@ void CImageBrowser::ToggleSelection(int index)
 qint64 CImageBrowser::CacheBytes() const
 {
     qint64 bytes = 0;
-    for (const QImage& image : m_cache)
-        bytes += image.sizeInBytes();
+    for (const Thumbnail& shown : m_cache)
+        bytes += shown.image.sizeInBytes();
     return bytes;
 }
 
-const QImage& CImageBrowser::thumbnail(int index)
+namespace {
+
+std::optional<dib::PictureFileProblem> explain(const QString& path)
+{
+    return isMetafileName(path) ? dib::ExplainMetafile(path, CImageMetafile::kMaxFileBytes)
+                                : dib::ExplainPictureFile(path);
+}
+
+} // namespace
+
+std::optional<dib::PictureFileProblem> CImageBrowser::CheckPicture(const QString& path)
+{
+    if (!decodeThumbnail(path, kThumb).isNull())
+        return std::nullopt;
+    return explain(path);
+}
+
+const CImageBrowser::Thumbnail& CImageBrowser::thumbnail(int index)
 {
     const QString path = m_folder + QLatin1Char('/') + m_names[index];
     auto found = m_cache.find(path);
-    if (found == m_cache.end())
-        found = m_cache.insert(path, decodeThumbnail(path, kThumb));
+    if (found == m_cache.end()) {
+        Thumbnail made{decodeThumbnail(path, kThumb), std::nullopt};
+        if (made.image.isNull())
+            made.problem = explain(path);
+        found = m_cache.insert(path, std::move(made));
+    }
     return *found;
+}
+
+QString CImageBrowser::ToolTipText(int index)
+{
+    if (index < 0 || index >= int(m_names.size()))
+        return {};
+    const Thumbnail& shown = thumbnail(index);
+    if (!shown.problem)
+        return m_names[index];
+    return m_names[index] + QLatin1Char('\n') + codepage::ToUnicode(dib::ProblemText(*shown.problem));
+}
+
+bool CImageBrowser::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int index = IndexAt(help->pos());
+        if (index >= 0)
+            QToolTip::showText(help->globalPos(), ToolTipText(index), viewport(), CellRect(index));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 QRect CImageBrowser::bandRect() const
@@ -204,13 +256,23 @@ void CImageBrowser::paintEvent(QPaintEvent* event)
         if (!cell.intersects(event->rect()))
             continue;
         const QRect box(cell.topLeft(), QSize(kThumb, kThumb));
-        const QImage& image = thumbnail(i);
+        const Thumbnail& shown = thumbnail(i);
+        const QImage& image = shown.image;
         if (!image.isNull()) {
             const QPoint at(box.left() + (kThumb - image.width()) / 2, box.top() + (kThumb - image.height()) / 2);
             painter.drawImage(at, image);
         } else {
             painter.setPen(palette().color(QPalette::Mid));
             painter.drawRect(box.adjusted(0, 0, -1, -1));
+            // Why it shows no picture, in a word or two.
+            if (shown.problem) {
+                QFont small = painter.font();
+                small.setPixelSize(10);
+                painter.setFont(small);
+                painter.setPen(palette().color(QPalette::Text));
+                painter.drawText(box.adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextWordWrap,
+                                 dib::ProblemCaption(shown.problem->problem));
+            }
         }
         const auto selected = std::find(m_selection.begin(), m_selection.end(), i);
         if (selected != m_selection.end()) {

@@ -9,7 +9,10 @@
 // browser decides what lies there.
 //
 // Thumbnails are decoded scaled down, lazily for the cells on the screen,
-// and cached per file.
+// and cached per file. A thumbnail's tooltip names its file; one that
+// cannot be shown says in a word why, and its tooltip says it in full.
+#include "platform/picturefileproblem.h"
+
 #include <QAbstractScrollArea>
 #include <QHash>
 #include <QImage>
@@ -18,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 class CImageBrowser : public QAbstractScrollArea {
@@ -53,6 +57,12 @@ public:
     // The picture under a viewport point; -1 for none.
     int IndexAt(QPoint point) const;
     int Columns() const;
+    // The tooltip of picture `index`: its name, and why it cannot be shown.
+    QString ToolTipText(int index);
+    // What keeps the picture file `path` from being shown, as a thumbnail
+    // (and a label) would read it; nothing when it reads.
+    static std::optional<dib::PictureFileProblem> CheckPicture(const QString& path);
+
     // Decoded thumbnails held, and their bytes.
     int CachedCount() const { return int(m_cache.size()); }
     qint64 CacheBytes() const;
@@ -68,17 +78,22 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     enum class Gesture { None, Pressed, Dragging, Band };
     void updateScrollRange();
-    const QImage& thumbnail(int index);
+    struct Thumbnail {
+        QImage image; // null when the file cannot be shown
+        std::optional<dib::PictureFileProblem> problem;
+    };
+    const Thumbnail& thumbnail(int index);
     QRect bandRect() const;
 
     QString m_folder;
     QStringList m_names;
     std::vector<int> m_selection;
-    QHash<QString, QImage> m_cache; // by full path
+    QHash<QString, Thumbnail> m_cache; // by full path
     Gesture m_gesture = Gesture::None;
     QPoint m_pressPoint;
     QPoint m_currentPoint;

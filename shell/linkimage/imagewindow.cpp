@@ -44,8 +44,13 @@ void CImageWindow::paintEvent(QPaintEvent* /*event*/)
     QImage canvas(size(), QImage::Format_RGB32);
     canvas.fill(Qt::white);
     const std::string name = m_view.GetImageCell(m_n);
-    if (name != m_holderName || !m_holder) {
+    // A file changed on disk since it was read is read again.
+    std::optional<files::FileState> state;
+    if (!name.empty())
+        state = files::StatRegularFile(paths::ResolveStoredPath(name));
+    if (name != m_holderName || !m_holder || state != m_holderState) {
         m_holderName = name;
+        m_holderState = std::move(state);
         m_holder = name.empty() ? nullptr : CreateImageHolderForFile(name);
     }
     m_showsPicture = false;

@@ -3,11 +3,14 @@
 // cell of image column n in the table view's current row. Delete clears
 // the cell; files dropped from the desktop (text/uri-list, local files) are
 // handed to the dialog through filesDropped.
+#include "platform/files.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class CImageBase;
@@ -42,6 +45,7 @@ private:
     int m_n;
     CVorteplanSoftTableView& m_view;
     std::string m_holderName; // the cell text m_holder was made for
+    std::optional<files::FileState> m_holderState; // and the file's state then
     std::unique_ptr<CImageBase> m_holder;
     bool m_showsPicture = false;
 };

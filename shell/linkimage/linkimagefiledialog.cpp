@@ -1,16 +1,18 @@
 #include "shell/linkimage/linkimagefiledialog.h"
 
 #include "document/project/projectdoc.h"
+#include "platform/codepage.h"
 #include "platform/modeltext.h"
 #include "platform/paths.h"
+#include "platform/picturefileproblem.h"
 #include "platform/uiservices.h"
 #include "shell/linkimage/imagebrowser.h"
 #include "shell/linkimage/imagewindow.h"
-#include "tables/grid/gridctrl.h"
 #include "tables/view/vorteplansofttableview.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -58,7 +60,9 @@ CLinkImageFileDialog::CLinkImageFileDialog(CVorteplanSoftTableView& view, QWidge
     previous->setObjectName(QStringLiteral("previous"));
     next->setObjectName(QStringLiteral("next"));
     close->setObjectName(QStringLiteral("close"));
-    for (QPushButton* b : {previous, next})
+    // Enter belongs to the folder box: no button takes it to close the
+    // dialog.
+    for (QPushButton* b : {previous, next, close})
         b->setAutoDefault(false);
 
     auto* folderRow = new QHBoxLayout;
@@ -80,6 +84,7 @@ CLinkImageFileDialog::CLinkImageFileDialog(CVorteplanSoftTableView& view, QWidge
 
     connect(browse, &QPushButton::clicked, this, &CLinkImageFileDialog::browse);
     connect(m_folder, &QComboBox::textActivated, this, &CLinkImageFileDialog::SetFolder);
+    connect(m_folder->lineEdit(), &QLineEdit::returnPressed, this, &CLinkImageFileDialog::openTypedFolder);
     connect(previous, &QPushButton::clicked, this, &CLinkImageFileDialog::GoToPrevious);
     connect(next, &QPushButton::clicked, this, &CLinkImageFileDialog::GoToNext);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -111,6 +116,17 @@ void CLinkImageFileDialog::SetFolder(const QString& folder)
     m_browser->ScanFolder(clean);
 }
 
+void CLinkImageFileDialog::openTypedFolder()
+{
+    const QString typed = QDir::fromNativeSeparators(m_folder->currentText().trimmed());
+    if (!QFileInfo(typed).isDir()) {
+        ShowUserMessage("The folder " + codepage::FromUnicode(QDir::toNativeSeparators(typed)) + " does not exist.",
+                        {}, MessageIcon::Warning);
+        return;
+    }
+    SetFolder(typed);
+}
+
 void CLinkImageFileDialog::browse()
 {
     const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Folder"), m_browser->Folder());
@@ -139,15 +155,30 @@ void CLinkImageFileDialog::GoToNext()
 
 bool CLinkImageFileDialog::cellTexts(const QStringList& files, std::vector<std::string>& out) const
 {
-    const int codePage = m_view.Grid() ? m_view.Grid()->CodePage() : codepage::kAnsi;
     out.clear();
     for (const QString& file : files) {
         const QString path = QDir::fromNativeSeparators(file);
-        std::string bytes = modeltext::CanEncode(path, codePage) ? modeltext::FromEditor(path, codePage)
-                                                                 : std::string();
+        const std::string shown = codepage::FromUnicode(path);
+        // The labels find the file by the cell's text read as a stored file
+        // name (paths.h): a name that page cannot spell finds no file.
+        if (!modeltext::CanEncode(path, codepage::kAnsi)) {
+            ShowUserMessage("The file name\n" + shown +
+                                "\nholds letters that a table cell cannot keep as a file name (only Western "
+                                "European letters, Windows-1252). No image was linked: give the file or its "
+                                "folder a name without these letters.",
+                            {}, MessageIcon::Warning);
+            return false;
+        }
+        std::string bytes = codepage::FromUnicode(path, codepage::kAnsi);
         if (bytes.empty() || bytes.size() > kMaxCellBytes) {
-            ShowUserMessage("The file name\n" + codepage::FromUnicode(path) +
+            ShowUserMessage("The file name\n" + shown +
                                 "\ndoes not fit in a table cell (at most 255 characters). No image was linked.",
+                            {}, MessageIcon::Warning);
+            return false;
+        }
+        if (const std::optional<dib::PictureFileProblem> problem = CImageBrowser::CheckPicture(path)) {
+            ShowUserMessage("The picture\n" + shown + "\ncannot be shown. " + dib::ProblemText(*problem) +
+                                " No image was linked.",
                             {}, MessageIcon::Warning);
             return false;
         }

@@ -6,9 +6,11 @@
 // current row downwards. Previous and Next move the current row. The
 // dialog's effect is the edited table.
 //
-// A cell holds at most kMaxCellBytes bytes of the table's code page: a
-// path that does not fit, or that the code page cannot spell, is refused
-// with a message naming it, and no cell changes.
+// A cell holds the file's name as labels read it (cp1252, paths.h), at
+// most kMaxCellBytes bytes: a path that does not fit, that the page cannot
+// spell, or whose picture cannot be shown is refused with a message naming
+// it and saying why, and no cell changes. Enter in the folder box opens the
+// folder typed.
 #include <QDialog>
 #include <QStringList>
 
@@ -51,6 +53,7 @@ public:
 private:
     void onSelectionDropped(QPoint globalPoint);
     void browse();
+    void openTypedFolder();
     void refreshRow();
     // The cell texts of the files; nothing (after telling the user) when
     // one does not fit.
