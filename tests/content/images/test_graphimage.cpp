@@ -4,11 +4,16 @@
 #include "content/objects/objectfactory.h"
 #include "content/tables/datatable.h"
 #include "content/tables/datatablefilter.h"
+#include "platform/codepage.h"
 #include "platform/dib.h"
 #include "platform/recordingui.h"
+#include "support/bytes.h"
 #include "support/wmf_builder.h"
 #include "support/test_support.h"
 
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -388,9 +393,18 @@ TEST(GraphImage, EditContentAsksForAFile)
     CGraphImageExtExt o;
     EXPECT_FALSE(o.EditContent()); // nobody to ask: cancelled
 
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString wmf = dir.filePath(QString::fromUtf8("bild\xc3\xa4.WMF"));
+    {
+        QFile f(wmf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const std::string bytes = wmftest::Builder().bits();
+        f.write(bytes.data(), qint64(bytes.size()));
+    }
     CRecordingUi ui;
     UiScope installed(ui);
-    ui.fileNames = {std::nullopt, QString::fromUtf8("/tmp/bild\xc3\xa4.WMF"), "/" + QString(200, 'a') + ".png"};
+    ui.fileNames = {std::nullopt, wmf};
     EXPECT_FALSE(o.EditContent());
     EXPECT_FALSE(o.GetHolder());
     ASSERT_EQ(ui.fileDialogs.size(), 1u);
@@ -399,10 +413,121 @@ TEST(GraphImage, EditContentAsksForAFile)
     EXPECT_EQ(ui.fileDialogs[0].request.defaultExtension, "jpg");
     EXPECT_TRUE(ui.fileDialogs[0].request.folder.endsWith("/Clipart"));
     ASSERT_TRUE(o.EditContent());
-    EXPECT_EQ(o.GetFileName(), "/tmp/bild\xe4.WMF");
+    EXPECT_EQ(o.GetFileName(), codepage::FromUnicode(wmf));
     EXPECT_EQ(o.GetHolder()->GetTypeTag(), kTagImageMetafile);
+    EXPECT_TRUE(o.GetHolder()->HasContent()); // read now, from the file picked
+    EXPECT_TRUE(ui.messages.empty());
+}
 
-    EXPECT_FALSE(o.EditContent());
-    EXPECT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(o.GetHolder()->GetTypeTag(), kTagImageMetafile);
+// A file picked in the chooser, whatever letters its path holds, is read
+// from that path and kept in the project: it draws, and it draws again from
+// the saved record once the file is gone. Where the record cannot hold the
+// name a message says the link is not kept.
+TEST(GraphImage, PickedFilesAreReadFromTheirPathInAnyScriptAndKept)
+{
+    struct Case {
+        const char* folder; // UTF-8, below the temporary folder
+        const char* name;
+        const char* format;
+        const char* stored; // cp1252 bytes; "*" the whole path
+        bool linkKept;
+    };
+    const QString longFolder = QString(120, QLatin1Char('f'));
+    const Case cases[] = {
+        {"pics", "caf\xc3\xa9.png", "PNG", "*", true},
+        {"pics", "\xc5\xbb\xc3\xb3\xc5\x82w \xc5\x82\xc3\xb3" "d\xc5\xba.png", "PNG", "", false}, // Polish
+        {"pics", "\xc4\x8c" "aj.bmp", "BMP", "", false},                                        // Czech
+        {"pics", "\xce\x95\xce\xbb\xce\xbb\xce\xac\xce\xb4\xce\xb1.png", "PNG", "", false}, // Greek
+        {"pics", "\xd0\x81\xd0\xbb\xd0\xba\xd0\xb0.JPG", "JPEG", "", false},           // Cyrillic
+        {"\xc5\x81ukasz", "logo.png", "PNG", "logo.png", false}, // a home folder in Polish
+        {"long", "logo.bmp", "BMP", "logo.bmp", false},               // a path past 127 characters
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        QString folder = dir.filePath(QString::fromUtf8(c.folder));
+        if (std::string(c.folder) == "long")
+            folder = dir.filePath(longFolder);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString file = folder + '/' + QString::fromUtf8(c.name);
+        ASSERT_TRUE(solid(40, 40, qRgb(255, 0, 0)).save(file, c.format));
+
+        CRecordingUi ui;
+        UiScope installed(ui);
+        ui.fileNames = {file};
+        CGraphImageExtExt o;
+        squareBox(o);
+        ASSERT_TRUE(o.EditContent());
+        const std::string stored = std::string(c.stored) == "*" ? codepage::FromUnicode(file) : c.stored;
+        EXPECT_EQ(o.GetFileName(), stored);
+        ASSERT_EQ(ui.messages.size(), c.linkKept ? 0u : 1u);
+        if (!c.linkKept) {
+            EXPECT_NE(ui.messages[0].text.find("link to its file cannot be kept"), std::string::npos);
+        }
+
+        const std::string saved = saveObject(o);
+        ASSERT_TRUE(QFile::remove(file));
+        dib::ForgetPictureFiles();
+        const std::unique_ptr<CGraphImageExtExt> reopened = loadObject<CGraphImageExtExt>(saved);
+        for (const CGraphImageExtExt* drawn : {&o, reopened.get()}) {
+            QImage target = testsupport::whiteImage(120, 120);
+            CDC dc(&target);
+            ASSERT_TRUE(drawn->Draw(argsFor(dc, 1, kDrawPrinting, nullptr)));
+            // JPEG keeps red near enough; the box is filled.
+            EXPECT_GT(testsupport::countDifferentPixels(target, testsupport::whiteImage(120, 120)), 95 * 95);
+            EXPECT_LT(QColor(target.pixel(50, 50)).green(), 40);
+        }
+    }
+}
+
+// A file the chooser cannot use is refused with the reason, and the object
+// keeps its picture; a picture above the size limit names the limit.
+TEST(GraphImage, UnusablePickedFilesSayWhyAndChangeNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto write = [&](const char* name, const std::string& bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes.data(), qint64(bytes.size()));
+        return dir.filePath(name);
+    };
+    // A BMP header of 9000 x 8000 pixels: 72 megapixels.
+    testsupport::Bytes huge;
+    huge.raw("BM").i32(14 + 40).i32(0).i32(14 + 40);
+    huge.i32(40).i32(9000).i32(8000).i16(1).i16(24).i32(0).i32(0).i32(2835).i32(2835).i32(0).i32(0);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        solid(30, 30, qRgb(0, 0, 255)).save(&buffer, "PNG");
+    }
+    const struct {
+        QString file;
+        const char* says;
+    } cases[] = {
+        {write("empty.png", ""), "The file is empty"},
+        {write("text.png", "not a picture at all\n"), "not a JPEG, BMP or PNG picture"},
+        {write("cut.png", png.left(png.size() / 2).toStdString()), "damaged or cut short"},
+        {write("huge.bmp", huge.s), "9,000 x 8,000 pixels (217 MB); at most 67,108,864 pixels (202 MB)"},
+        {write("empty.wmf", ""), "The file is empty"},
+        {dir.filePath("absent.png"), "does not exist"},
+        {write("picture.gif", "GIF89a"), "JPEG, BMP, PNG or WMF files"},
+    };
+    CGraphImageExtExt o;
+    squareBox(o);
+    ASSERT_TRUE(o.SetImageFile("kept.png"));
+    static_cast<CImageBitmapNew*>(o.GetHolder())->SetPacked(dib::ImageToPacked24(solid(2, 2, 0)));
+    const std::string before = saveObject(o);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        CRecordingUi ui;
+        UiScope installed(ui);
+        ui.fileNames = {c.file};
+        EXPECT_FALSE(o.EditContent());
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].text.find(c.says), std::string::npos) << ui.messages[0].text;
+        EXPECT_EQ(saveObject(o), before);
+    }
 }

@@ -19,6 +19,9 @@
 #include "support/marking_strip.h"
 #include "support/picture_inputs.h"
 
+#include <QDateTime>
+#include <QFile>
+
 #include <cstring>
 #include <functional>
 #include <set>
@@ -953,4 +956,50 @@ TEST_F(PrintRunTest, EachTroublesomePictureFileIsWorkedOnOncePerRun)
         area->RemoveAll();
         QFile::remove(file);
     }
+}
+
+// A picture every table row names, corrected on disk between two runs: the
+// second run prints the file as it is now, and a file gone since prints as
+// a missing picture.
+TEST_F(PrintRunTest, APictureFileChangedOnDiskPrintsAsItIsNow)
+{
+    tpl().GetArea(0)->RemoveAll();
+    auto o = std::make_unique<CGraphImageExtExt>();
+    o->SetX(1000);
+    o->SetY(1000);
+    o->SetWidth(15000);
+    o->SetHeight(15000);
+    o->SetImageSourceMode(CGraphImageExt::kSourceTable);
+    tpl().GetArea(0)->AddTail(std::move(o));
+    const QString logo = path("logo.png");
+    CDataTableBase* table = doc.GetTable(0);
+    table->SetColumnFlag(0, 1);
+    for (int row = 0; row < 12; ++row)
+        table->SetCellText(row, 0, logo.toStdString());
+    ASSERT_TRUE(doc.UsesTableData());
+    auto save = [&](int side, QRgb colour, qint64 secondsLater) {
+        QImage picture(side, side, QImage::Format_RGB32);
+        picture.fill(colour);
+        ASSERT_TRUE(picture.save(logo, "PNG"));
+        QFile f(logo);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::fromSecsSinceEpoch(1'700'000'000 + secondsLater),
+                                  QFileDevice::FileModificationTime));
+    };
+    auto print = [&] {
+        QImage page = testsupport::whiteImage(900, 450);
+        EXPECT_TRUE(run({}, nullptr, {}, &page, 100));
+        return page;
+    };
+    save(20, qRgb(255, 0, 0), 0);
+    const QImage first = print();
+    EXPECT_GT(testsupport::countPixels(first, 0xFF0000), 12 * 50 * 50);
+    // The same name, another picture: blue on every label.
+    save(24, qRgb(0, 0, 255), 60);
+    const QImage second = print();
+    EXPECT_EQ(testsupport::countPixels(second, 0xFF0000), 0);
+    EXPECT_EQ(testsupport::countPixels(second, 0x0000FF), testsupport::countPixels(first, 0xFF0000));
+    // A file gone prints nothing.
+    ASSERT_TRUE(QFile::remove(logo));
+    EXPECT_EQ(testsupport::countDifferentPixels(print(), testsupport::whiteImage(900, 450)), 0);
 }

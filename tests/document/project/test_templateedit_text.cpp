@@ -6,6 +6,10 @@
 
 #include "support/templateedit_fixture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
 using edittest::EditTest;
 
 TEST_F(EditTest, TypefaceAndSizeOfSelectedTextsAndTheirSettings)
@@ -107,17 +111,47 @@ TEST_F(EditTest, ImportImageAsksForAFileOnlyWithAnImageSelected)
     expectNoEdit([&] { doc->ImportImage(0); });
     EXPECT_TRUE(m_ui.fileDialogs.empty());
 
+    // Two selected images take the picture of a file whose folder and name
+    // hold Polish and Greek letters, read from the file picked.
     area().DeselectAll();
     add<CGraphImageExtExt>(0, 0, 10000, 10000);
-    m_ui.fileNames = {std::nullopt, QString("/pictures/motor.png"), "/" + QString(200, 'a') + ".png"};
+    add<CGraphImageExtExt>(10000, 0, 10000, 10000);
+    const QString folder = path(QString::fromUtf8("\xc5\x81ukasz"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString motor = folder + QString::fromUtf8("/\xce\xbc\xce\xbf\xcf\x84\xce\xad\xcf\x81.png");
+    QImage red(30, 30, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(motor, "PNG"));
+    const QString empty = path("empty.png");
+    {
+        QFile f(empty);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    m_ui.fileNames = {std::nullopt, motor, empty};
     expectNoEdit([&] { doc->ImportImage(0); }); // cancelled
     ASSERT_EQ(m_ui.fileDialogs.size(), 1u);
     EXPECT_EQ(m_ui.fileDialogs[0].request.filter, "Image files |*.jpg;*.jpeg;*.bmp;*.png;*.wmf||");
     EXPECT_EQ(m_ui.fileDialogs[0].request.defaultExtension, "jpg");
 
     expectUndoableEdit([&] { doc->ImportImage(0); });
-    EXPECT_EQ(static_cast<CGraphImage*>(area().GetAt(1))->GetFileName(), "/pictures/motor.png");
-    // A name too long for the record is refused with a message.
+    ASSERT_EQ(m_ui.messages.size(), 1u);
+    EXPECT_NE(m_ui.messages[0].text.find("link to its file cannot be kept"), std::string::npos);
+    ASSERT_TRUE(QFile::remove(motor));
+    for (int i : {1, 2}) {
+        const auto* image = static_cast<CGraphImage*>(area().GetAt(i));
+        EXPECT_EQ(image->GetFileName(), "");
+        // Kept in the project: drawn (and saved) without the file.
+        QImage target(80, 80, QImage::Format_RGB32);
+        target.fill(Qt::white);
+        CDC dc(&target, 96, 96);
+        DrawArgs args;
+        args.dc = &dc;
+        args.offsetX = -int(image->GetX() * 96 / 25400);
+        image->Draw(args);
+        EXPECT_EQ(target.pixel(20, 20), qRgb(255, 0, 0));
+    }
+    // A file that cannot be read says why and changes nothing.
     expectNoEdit([&] { doc->ImportImage(0); });
-    EXPECT_EQ(m_ui.messages.size(), 1u);
+    ASSERT_EQ(m_ui.messages.size(), 2u);
+    EXPECT_NE(m_ui.messages[1].text.find("The file is empty"), std::string::npos);
 }
