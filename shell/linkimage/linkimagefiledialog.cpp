@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,7 +85,7 @@ CLinkImageFileDialog::CLinkImageFileDialog(CVorteplanSoftTableView& view, QWidge
 
     connect(browse, &QPushButton::clicked, this, &CLinkImageFileDialog::browse);
     connect(m_folder, &QComboBox::textActivated, this, &CLinkImageFileDialog::SetFolder);
-    connect(m_folder->lineEdit(), &QLineEdit::returnPressed, this, &CLinkImageFileDialog::openTypedFolder);
+    m_folder->lineEdit()->installEventFilter(this);
     connect(previous, &QPushButton::clicked, this, &CLinkImageFileDialog::GoToPrevious);
     connect(next, &QPushButton::clicked, this, &CLinkImageFileDialog::GoToNext);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -114,6 +115,20 @@ void CLinkImageFileDialog::SetFolder(const QString& folder)
         m_folder->addItem(QDir::toNativeSeparators(dir.absolutePath()));
     m_folder->setCurrentIndex(0);
     m_browser->ScanFolder(clean);
+}
+
+bool CLinkImageFileDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter in the folder box opens the folder typed, once, and goes no
+    // further (the combo box would hand it to its edit a second time).
+    if (watched == m_folder->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            openTypedFolder();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CLinkImageFileDialog::openTypedFolder()

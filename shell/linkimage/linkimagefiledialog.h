@@ -50,6 +50,9 @@ public:
     QComboBox* FolderCombo() const { return m_folder; }
     QLineEdit* RowEdit() const { return m_row; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void onSelectionDropped(QPoint globalPoint);
     void browse();

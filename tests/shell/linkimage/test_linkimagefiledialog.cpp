@@ -4,6 +4,7 @@
 #include "shell/linkimage/imagebrowser.h"
 #include "shell/linkimage/imagewindow.h"
 #include "shell/linkimage/linkimagefiledialog.h"
+#include "platform/codepage.h"
 #include "platform/dib.h"
 #include "support/bytes.h"
 #include "support/tableview_fixture.h"
@@ -12,10 +13,13 @@
 
 #include <QComboBox>
 #include <QDropEvent>
+#include <QFileInfo>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QUrl>
 
 #include <unistd.h>
@@ -215,4 +219,137 @@ TEST_F(LinkImageTest, FocusFrameDeleteAndOverlongPaths)
     EXPECT_EQ(image(5), "");
     ASSERT_EQ(m_ui.messages.size(), 1u);
     EXPECT_NE(m_ui.messages[0].text.find(std::string(280, 'd')), std::string::npos);
+}
+
+// Files dropped on a slot or dragged from the browser, by their names and
+// contents: a name the cells can keep links a picture the labels show;
+// anything else is refused with the reason, and no cell changes.
+TEST_F(LinkImageTest, LinkedFilesAreShownOrRefusedWithTheReason)
+{
+    open(1);
+    const QString westernFolder = path(QString::fromUtf8("pics/M\xc3\xbcller"));
+    ASSERT_TRUE(QDir().mkpath(westernFolder));
+    testsupport::Bytes huge; // the header of a BMP of 9000 x 8000 pixels
+    huge.raw("BM").i32(14 + 40).i32(0).i32(14 + 40);
+    huge.i32(40).i32(9000).i32(8000).i16(1).i16(24).i32(0).i32(0).i32(2835).i32(2835).i32(0).i32(0);
+    enum Content { Picture, Empty, Text, Huge };
+    const struct Case {
+        QString file;
+        Content content;
+        bool browser; // dragged from the browser rather than dropped
+        const char* says; // nullptr: linked
+    } cases[] = {
+        {westernFolder + QString::fromUtf8("/caf\xc3\xa9.png"), Picture, false, nullptr},
+        {path(QString::fromUtf8("pics/\xc5\xbb\xc3\xb3\xc5\x82w.png")), Picture, false, "holds letters"},
+        {path(QString::fromUtf8("pics/\xce\xa9\xce\xbc\xce\xad\xce\xb3\xce\xb1.png")), Picture, true,
+         "holds letters"},
+        {path(QString::fromUtf8("pics/\xd0\x81\xd0\xbb\xd0\xba\xd0\xb0.png")), Picture, false, "holds letters"},
+        {path("pics/empty.png"), Empty, true, "The file is empty"},
+        {path("pics/text.png"), Text, false, "not a JPEG, BMP or PNG picture"},
+        {path("pics/huge.bmp"), Huge, true, "at most 67,108,864 pixels (202 MB)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        QFile f(c.file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        if (c.content == Picture) {
+            QImage image(64, 64, QImage::Format_RGB32);
+            image.fill(Qt::green);
+            ASSERT_TRUE(image.save(&f, "PNG"));
+        } else if (c.content == Text) {
+            f.write("not a picture\n");
+        } else if (c.content == Huge) {
+            f.write(huge.s.data(), qint64(huge.s.size()));
+        }
+        f.close();
+        m_ui.messages.clear();
+        const std::string before = image(4);
+        if (c.browser) {
+            dialog->SetFolder(QFileInfo(c.file).path());
+            CImageBrowser* browser = dialog->Browser();
+            browser->ToggleSelection(int(browser->Names().indexOf(QFileInfo(c.file).fileName())));
+            ASSERT_EQ(browser->GetSelectedCount(), 1);
+            EXPECT_EQ(dialog->LinkFiles(0, {browser->GetSelectedPath(0)}, true), c.says == nullptr);
+        } else {
+            dropFiles(dialog->Slot(0), {c.file});
+        }
+        if (c.says) {
+            ASSERT_EQ(m_ui.messages.size(), 1u);
+            EXPECT_NE(m_ui.messages[0].text.find(c.says), std::string::npos) << m_ui.messages[0].text;
+            EXPECT_EQ(image(4), before);
+        } else {
+            EXPECT_TRUE(m_ui.messages.empty());
+            // The cell holds the name as labels read it, and the slot finds
+            // the picture by it.
+            EXPECT_EQ(image(4), codepage::FromUnicode(c.file));
+            QApplication::processEvents(); // Next was posted
+            dialog->GoToPrevious();
+            dialog->Slot(0)->repaint();
+            EXPECT_TRUE(dialog->Slot(0)->ShowsPicture());
+        }
+    }
+}
+
+// Enter in the folder box opens the folder typed (the dialog stays); every
+// thumbnail's tooltip names its file, and one that shows no picture says
+// why in its box and in its tooltip.
+TEST_F(LinkImageTest, EnterOpensTheFolderAndThumbnailsSayWhatTheyAre)
+{
+    open(1);
+    QDir(path("other")).mkpath(QStringLiteral("."));
+    {
+        QImage image(64, 64, QImage::Format_RGB32);
+        image.fill(Qt::yellow); // light: no dark pixels
+        ASSERT_TRUE(image.save(path("other/good.png"), "PNG"));
+        QFile empty(path("other/empty.png"));
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+        QFile text(path("other/text.jpg"));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("hello\n");
+    }
+    QLineEdit* edit = dialog->FolderCombo()->lineEdit();
+    edit->setText(QDir::toNativeSeparators(path("other")));
+    QApplication::setActiveWindow(dialog.get());
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->Browser()->Folder(), path("other"));
+    ASSERT_EQ(dialog->Browser()->Names().size(), 3);
+
+    // A folder that is not there is said; the folder shown stays.
+    edit->setText(path("nowhere"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->Browser()->Folder(), path("other"));
+    ASSERT_EQ(m_ui.messages.size(), 1u) << m_ui.messages[0].text;
+    EXPECT_NE(m_ui.messages[0].text.find("does not exist"), std::string::npos);
+
+    CImageBrowser* browser = dialog->Browser();
+    const QStringList names = browser->Names();
+    const QImage shot = browser->viewport()->grab().toImage();
+    for (const char* name : {"good.png", "empty.png", "text.jpg"}) {
+        SCOPED_TRACE(name);
+        const int index = int(names.indexOf(QLatin1String(name)));
+        ASSERT_GE(index, 0);
+        const QRect box(browser->CellRect(index).topLeft(), QSize(CImageBrowser::kThumb, CImageBrowser::kThumb));
+        QHelpEvent help(QEvent::ToolTip, box.center(), browser->viewport()->mapToGlobal(box.center()));
+        QApplication::sendEvent(browser->viewport(), &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        const QString tip = QToolTip::text();
+        EXPECT_TRUE(tip.startsWith(QLatin1String(name))) << tip.toStdString();
+        // The box of a file that shows no picture holds its reason in text.
+        int dark = 0;
+        for (int y = box.top() + 4; y < box.bottom() - 4; ++y)
+            for (int x = box.left() + 4; x < box.right() - 4; ++x)
+                dark += qGray(shot.pixel(x, y)) < 128;
+        if (std::string(name) == "good.png") {
+            EXPECT_EQ(tip, QLatin1String(name));
+            EXPECT_EQ(dark, 0);
+        } else {
+            EXPECT_TRUE(tip.contains(std::string(name) == "empty.png" ? QLatin1String("The file is empty")
+                                                                      : QLatin1String("not a JPEG, BMP or PNG")))
+                << tip.toStdString();
+            EXPECT_GT(dark, 10);
+        }
+    }
 }
