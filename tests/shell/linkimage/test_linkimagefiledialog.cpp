@@ -334,7 +334,7 @@ TEST_F(LinkImageTest, EnterOpensTheFolderAndThumbnailsSayWhatTheyAre)
         const QRect box(browser->CellRect(index).topLeft(), QSize(CImageBrowser::kThumb, CImageBrowser::kThumb));
         QHelpEvent help(QEvent::ToolTip, box.center(), browser->viewport()->mapToGlobal(box.center()));
         QApplication::sendEvent(browser->viewport(), &help);
-        QTRY_VERIFY(QToolTip::isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
         const QString tip = QToolTip::text();
         EXPECT_TRUE(tip.startsWith(QLatin1String(name))) << tip.toStdString();
         // The box of a file that shows no picture holds its reason in text.
