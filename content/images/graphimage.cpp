@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -41,17 +42,22 @@ std::optional<PickedImageFile> ReadPickedImageFile(const QString& path)
     const std::string shown = codepage::FromUnicode(QFileInfo(path).fileName(), codepage::kAnsi);
     std::unique_ptr<CImageBase> picture = CreateImageHolderForFile(codepage::FromUnicode(path, codepage::kAnsi));
     std::string problem;
-    if (auto* bitmap = dynamic_cast<CImageBitmapNew*>(picture.get())) {
-        dib::LoadedPicture loaded;
-        if (dib::LoadPictureFile(path, {}, loaded))
-            bitmap->SetPacked(std::move(loaded.packed));
-        else
-            problem = dib::ProblemText(dib::ExplainPictureFile(path));
-    } else if (auto* metafile = dynamic_cast<CImageMetafile*>(picture.get())) {
-        if (!metafile->LoadPath(path))
-            problem = dib::ProblemText(dib::ExplainMetafile(path, CImageMetafile::kMaxFileBytes));
-    } else {
-        problem = "Pictures are JPEG, BMP, PNG or WMF files (.jpg, .jpeg, .bmp, .png, .wmf).";
+    try {
+        if (auto* bitmap = dynamic_cast<CImageBitmapNew*>(picture.get())) {
+            dib::LoadedPicture loaded;
+            if (dib::LoadPictureFile(path, {}, loaded))
+                bitmap->SetPacked(std::move(loaded.packed));
+            else
+                problem = dib::ProblemText(dib::ExplainPictureFile(path));
+        } else if (auto* metafile = dynamic_cast<CImageMetafile*>(picture.get())) {
+            if (!metafile->LoadPath(path))
+                problem = dib::ProblemText(dib::ExplainMetafile(path, CImageMetafile::kMaxFileBytes));
+        } else {
+            problem = "Pictures are JPEG, BMP, PNG or WMF files (.jpg, .jpeg, .bmp, .png, .wmf).";
+        }
+    } catch (const std::bad_alloc&) {
+        picture.reset();
+        problem = "There is not enough memory to read it.";
     }
     if (!problem.empty()) {
         ShowUserMessage("The picture " + shown + " cannot be used. " + problem, {}, MessageIcon::Warning);
@@ -62,8 +68,8 @@ std::optional<PickedImageFile> ReadPickedImageFile(const QString& path)
     if (!whole) {
         const bool letters = !modeltext::CanEncode(path, codepage::kAnsi);
         ShowUserMessage("The picture " + shown + " is kept in the project, but the link to its file cannot be kept: " +
-                            (letters ? std::string("its name holds letters that a project cannot store.")
-                                     : "its name is longer than the " + std::to_string(CGraphImage::kStoredNameSize - 1) +
+                            (letters ? std::string("its path holds letters that a project cannot store.")
+                                     : "its path is longer than the " + std::to_string(CGraphImage::kStoredNameSize - 1) +
                                            " characters a project stores.") +
                             " The label shows the picture kept in the project.",
                         {}, MessageIcon::Information);

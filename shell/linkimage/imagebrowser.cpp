@@ -192,8 +192,11 @@ std::optional<dib::PictureFileProblem> explain(const QString& path)
 
 } // namespace
 
-std::optional<dib::PictureFileProblem> CImageBrowser::CheckPicture(const QString& path)
+std::optional<dib::PictureFileProblem> CImageBrowser::CheckPicture(const QString& path) const
 {
+    const auto found = m_cache.constFind(path);
+    if (found != m_cache.constEnd())
+        return found->problem;
     if (!decodeThumbnail(path, kThumb).isNull())
         return std::nullopt;
     return explain(path);

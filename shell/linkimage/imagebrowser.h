@@ -60,8 +60,9 @@ public:
     // The tooltip of picture `index`: its name, and why it cannot be shown.
     QString ToolTipText(int index);
     // What keeps the picture file `path` from being shown, as a thumbnail
-    // (and a label) would read it; nothing when it reads.
-    static std::optional<dib::PictureFileProblem> CheckPicture(const QString& path);
+    // (and a label) would read it; nothing when it reads. A thumbnail made
+    // already answers for its file.
+    std::optional<dib::PictureFileProblem> CheckPicture(const QString& path) const;
 
     // Decoded thumbnails held, and their bytes.
     int CachedCount() const { return int(m_cache.size()); }

@@ -191,7 +191,7 @@ bool CLinkImageFileDialog::cellTexts(const QStringList& files, std::vector<std::
                             {}, MessageIcon::Warning);
             return false;
         }
-        if (const std::optional<dib::PictureFileProblem> problem = CImageBrowser::CheckPicture(path)) {
+        if (const std::optional<dib::PictureFileProblem> problem = m_browser->CheckPicture(path)) {
             ShowUserMessage("The picture\n" + shown + "\ncannot be shown. " + dib::ProblemText(*problem) +
                                 " No image was linked.",
                             {}, MessageIcon::Warning);
