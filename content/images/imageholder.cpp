@@ -341,23 +341,34 @@ void CImageBitmapNew::SetPacked(std::string packed)
 
 bool CImageBitmapNew::LoadFile(const std::string& storedName, QSize drawnSize)
 {
+    if (storedName.empty()) {
+        LoadPath({}, drawnSize);
+        return false;
+    }
+    if (LoadPath(paths::ResolveStoredPath(storedName), drawnSize) && m_reduced)
+        m_sourceName = storedName;
+    return HasContent();
+}
+
+bool CImageBitmapNew::LoadPath(const QString& path, QSize drawnSize)
+{
     m_packed.clear();
     m_width = m_height = 0;
     m_decoded.Clear();
     m_reduced = false;
-    if (storedName.empty())
+    m_sourceName.clear();
+    if (path.isEmpty())
         return false;
     // A name from a project or a table cell may point anywhere: only a
     // regular file of bounded size and known format is read, and a file
     // that failed is not tried again until it changes.
     dib::LoadedPicture loaded;
-    if (!dib::LoadPictureFile(paths::ResolveStoredPath(storedName), drawnSize, loaded))
+    if (!dib::LoadPictureFile(path, drawnSize, loaded))
         return false;
     SetPacked(std::move(loaded.packed));
     if (HasContent() && loaded.width > 0 && loaded.height > 0 &&
         (m_width < loaded.width || m_height < loaded.height)) {
         m_reduced = true;
-        m_sourceName = storedName;
         m_width = loaded.width;
         m_height = loaded.height;
     }

@@ -179,6 +179,9 @@ public:
     // (dib::DecodeAsPacked24); width and height stay the file's, and Save
     // stores the whole picture. Answers whether there is content afterwards.
     bool LoadFile(const std::string& storedName, QSize drawnSize = {});
+    // The same for a local file name (any letters), without a stored name:
+    // a picture decoded reduced is not decoded again larger.
+    bool LoadPath(const QString& path, QSize drawnSize = {});
     // Sets a packed DIB; width and height come from its header.
     void SetPacked(std::string packed);
     const std::string& Packed() const { return m_packed; }

@@ -1,7 +1,6 @@
 #include "shell/selectlabel/labelimagepreview.h"
 
 #include "content/images/imageholder.h"
-#include "platform/codepage.h"
 #include "platform/dc.h"
 
 #include <QFileInfo>
@@ -51,13 +50,14 @@ void CLabelImagePreview::paintEvent(QPaintEvent* /*event*/)
         m_tried = true;
         auto picture = std::make_unique<CImageBitmapNew>();
         picture->SetReducedDecoding(true);
-        if (picture->LoadFile(codepage::FromUnicode(m_path), size()))
+        // Read by its own name: the folders may hold any letters.
+        if (picture->LoadPath(m_path, size()))
             m_picture = std::move(picture);
     }
     if (HasPicture() && width() > 0 && height() > 0) {
         CDC dc(&canvas);
         const RECT dest{0, 0, width() - 1, height() - 1};
-        m_picture->Draw(dc, codepage::FromUnicode(m_path), dest, ImageSourceWindow{}, kImageStretch);
+        m_picture->Draw(dc, {}, dest, ImageSourceWindow{}, kImageStretch);
     }
     QPainter painter(this);
     painter.drawImage(0, 0, canvas);

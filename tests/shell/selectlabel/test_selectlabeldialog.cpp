@@ -188,6 +188,32 @@ TEST_F(SelectLabelTest, PreviewOkAndDeleteUseTheRealFileName)
     EXPECT_EQ(column(CSelectLabelDialog::kName), (QStringList{"newer"}));
 }
 
+// A user whose folders have names in their own language (a home folder
+// in Polish, Greek or Russian) sees the label pictures below them.
+TEST_F(SelectLabelTest, PreviewInFoldersOfAnyScript)
+{
+    for (const char* home : {"\xc5\x81ukasz", "\xce\x9d\xce\xaf\xce\xba\xce\xbf\xcf\x82", "\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd"}) {
+        SCOPED_TRACE(home);
+        const QString images = dir.filePath(QString::fromUtf8(home) + "/images");
+        const QString labels = dir.filePath(QString::fromUtf8(home) + "/labels");
+        ASSERT_TRUE(QDir().mkpath(images));
+        ASSERT_TRUE(QDir().mkpath(labels));
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(images + "/foo.png"));
+        write(labels + "/foo.label", fileBytes({"foo.label", "Fam", 50000, 0, "foo.png"}));
+        dialog = std::make_unique<CSelectLabelDialog>();
+        dialog->SetFolders(labels, images, folder("info"));
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        select("foo");
+        dialog->Preview()->repaint();
+        EXPECT_TRUE(dialog->Preview()->HasPicture());
+        const QImage shot = dialog->Preview()->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(Qt::red));
+    }
+}
+
 TEST_F(SelectLabelTest, ImportKeepsExistingFilesAndSelectsTheNewLabel)
 {
     add({"kept.label", "Old"});
