@@ -8,6 +8,7 @@
 #include "document/project/projectdoc.h"
 #include "platform/codepage.h"
 #include "platform/commandids.h"
+#include "platform/modeltext.h"
 #include "platform/uiservices.h"
 #include "shell/application/datafolders.h"
 #include "shell/design/designcommandtext.h"
@@ -121,7 +122,18 @@ void Vorteplan_SoftLabelDesignView::registerLabelInfoCommands()
         const std::optional<QString> path = Ui().AskOpenFileName(request);
         if (!path)
             return;
-        const std::string name = codepage::FromUnicode(QFileInfo(*path).fileName());
+        // The definition finds the file again by the name it stores: a name
+        // its code page cannot spell would find nothing.
+        const QString fileName = QFileInfo(*path).fileName();
+        if (!modeltext::CanEncode(fileName, codepage::kAnsi)) {
+            ShowUserMessage("The file name " + codepage::FromUnicode(fileName) +
+                                " holds letters that a label definition cannot store (only Western European "
+                                "letters, Windows-1252). The label keeps its file names; give the file a name "
+                                "without these letters.",
+                            {}, MessageIcon::Warning);
+            return;
+        }
+        const std::string name = codepage::FromUnicode(fileName);
         if (image)
             doc->SetLabelImageFile(name);
         else

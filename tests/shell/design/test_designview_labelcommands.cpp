@@ -144,6 +144,12 @@ TEST_F(CommandTest, CompanionFilesKeepOnlyTheFileName)
     ui.fileNames = {QStringLiteral("/x/info.pdf")};
     router.Route(cmd::kLabelInfoFile);
     EXPECT_EQ(label().GetInfoFile(), "info.pdf");
+    // A name the definition cannot spell is refused with the reason.
+    ui.fileNames = {QString::fromUtf8("/x/\xc5\xbb\xc3\xb3\xc5\x82w.png")};
+    router.Route(cmd::kLabelImageFile);
+    EXPECT_EQ(label().GetPictureFile(), "pic.png");
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_NE(ui.messages[1].text.find("holds letters"), std::string::npos);
 
     ui.answers = {MessageAnswer::No, MessageAnswer::Yes};
     router.Route(cmd::kDeleteLabelFiles);
