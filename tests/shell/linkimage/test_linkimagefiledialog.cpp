@@ -12,6 +12,7 @@
 #include "support/widgettest.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHelpEvent>
@@ -352,4 +353,26 @@ TEST_F(LinkImageTest, EnterOpensTheFolderAndThumbnailsSayWhatTheyAre)
             EXPECT_GT(dark, 10);
         }
     }
+}
+
+// A linked file corrected on disk shows as it is now in its slot.
+TEST_F(LinkImageTest, ASlotShowsTheFileAsItIsNow)
+{
+    open(1);
+    const QString file = picture("logo.png", Qt::red);
+    dropFiles(dialog->Slot(0), {file});
+    QApplication::processEvents(); // Next was posted
+    dialog->GoToPrevious();
+    CImageWindow* slot = dialog->Slot(0);
+    const QPoint middle(slot->width() / 2, slot->height() / 2);
+    EXPECT_EQ(slot->grab().toImage().pixelColor(middle), QColor(Qt::red));
+    QImage blue(80, 80, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(file, "PNG"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::fromSecsSinceEpoch(1'700'000'000), QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(slot->grab().toImage().pixelColor(middle), QColor(Qt::blue));
 }
