@@ -39,7 +39,11 @@ std::string storedNameFor(const QString& path, bool& whole)
 
 std::optional<PickedImageFile> ReadPickedImageFile(const QString& path)
 {
-    const std::string shown = codepage::FromUnicode(QFileInfo(path).fileName(), codepage::kAnsi);
+    // Messages name the picture where they can spell its name.
+    const QString ownName = QFileInfo(path).fileName();
+    const std::string shown = modeltext::CanEncode(ownName, codepage::kAnsi)
+                                  ? "The picture " + codepage::FromUnicode(ownName, codepage::kAnsi)
+                                  : std::string("The picture you picked");
     std::unique_ptr<CImageBase> picture = CreateImageHolderForFile(codepage::FromUnicode(path, codepage::kAnsi));
     std::string problem;
     try {
@@ -60,17 +64,17 @@ std::optional<PickedImageFile> ReadPickedImageFile(const QString& path)
         problem = "There is not enough memory to read it.";
     }
     if (!problem.empty()) {
-        ShowUserMessage("The picture " + shown + " cannot be used. " + problem, {}, MessageIcon::Warning);
+        ShowUserMessage(shown + " cannot be used. " + problem, {}, MessageIcon::Warning);
         return std::nullopt;
     }
     bool whole = false;
     PickedImageFile picked{storedNameFor(path, whole), std::move(picture)};
     if (!whole) {
-        const bool letters = !modeltext::CanEncode(path, codepage::kAnsi);
-        ShowUserMessage("The picture " + shown + " is kept in the project, but the link to its file cannot be kept: " +
-                            (letters ? std::string("its path holds letters that a project cannot store.")
-                                     : "its path is longer than the " + std::to_string(CGraphImage::kStoredNameSize - 1) +
-                                           " characters a project stores.") +
+        const std::string longest = std::to_string(CGraphImage::kStoredNameSize - 1);
+        const std::string why = modeltext::CanEncode(path, codepage::kAnsi)
+                                    ? "its path is longer than the " + longest + " characters a project stores."
+                                    : std::string("its path holds letters that a project cannot store.");
+        ShowUserMessage(shown + " is kept in the project, but the link to its file cannot be kept: " + why +
                             " The label shows the picture kept in the project.",
                         {}, MessageIcon::Information);
     }

@@ -127,9 +127,9 @@ void Vorteplan_SoftLabelDesignView::registerLabelInfoCommands()
         const QString fileName = QFileInfo(*path).fileName();
         if (!modeltext::CanEncode(fileName, codepage::kAnsi)) {
             ShowUserMessage("The file name " + codepage::FromUnicode(fileName) +
-                                " holds letters that a label definition cannot store (only Western European "
-                                "letters, Windows-1252). The label keeps its file names; give the file a name "
-                                "without these letters.",
+                                " holds letters (shown here as ?) that a label definition cannot store "
+                                "(only Western European letters, Windows-1252). The label keeps its file "
+                                "names; give the file a name without these letters.",
                             {}, MessageIcon::Warning);
             return;
         }

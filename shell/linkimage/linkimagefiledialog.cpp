@@ -178,9 +178,9 @@ bool CLinkImageFileDialog::cellTexts(const QStringList& files, std::vector<std::
         // name (paths.h): a name that page cannot spell finds no file.
         if (!modeltext::CanEncode(path, codepage::kAnsi)) {
             ShowUserMessage("The file name\n" + shown +
-                                "\nholds letters that a table cell cannot keep as a file name (only Western "
-                                "European letters, Windows-1252). No image was linked: give the file or its "
-                                "folder a name without these letters.",
+                                "\nholds letters (shown here as ?) that a table cell cannot keep as a file name "
+                                "(only Western European letters, Windows-1252). No image was linked: give the "
+                                "file or its folder a name without these letters.",
                             {}, MessageIcon::Warning);
             return false;
         }
