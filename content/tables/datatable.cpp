@@ -266,6 +266,28 @@ void CDataTableBase::DeleteRow(int n)
     m_rows.erase(m_rows.begin() + n);
 }
 
+void CDataTableBase::DeleteRows(std::vector<int> rows)
+{
+    std::erase_if(rows, [this](int n) { return n < 0 || n >= GetRowCount(); });
+    if (rows.empty())
+        return;
+    std::sort(rows.begin(), rows.end());
+    // Each kept row moves down once, past the deleted rows above it.
+    size_t write = size_t(rows.front());
+    size_t next = 0;
+    for (size_t read = write; read < m_rows.size(); ++read) {
+        if (next < rows.size() && size_t(rows[next]) == read) {
+            while (next < rows.size() && size_t(rows[next]) == read)
+                ++next;
+            continue;
+        }
+        if (write != read)
+            m_rows[write] = std::move(m_rows[read]);
+        ++write;
+    }
+    m_rows.erase(m_rows.begin() + std::ptrdiff_t(write), m_rows.end());
+}
+
 void CDataTableBase::InsertColumn(int n)
 {
     if (n < 0 || n >= kColumnCount)
