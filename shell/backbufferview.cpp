@@ -171,8 +171,14 @@ void CBackBufferView::paintEvent(QPaintEvent* event)
 void CBackBufferView::showEvent(QShowEvent* event)
 {
     QAbstractScrollArea::showEvent(event);
-    if (m_stale)
+    // What the scene's drawing would change (a zoom, scroll sizes) is
+    // known as soon as the view shows, before anything asks for it.
+    if (m_stale && !m_drawing) {
+        m_drawing = true;
+        PrepareScene();
+        m_drawing = false;
         viewport()->update();
+    }
 }
 
 void CBackBufferView::resizeEvent(QResizeEvent* event)

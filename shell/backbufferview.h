@@ -54,9 +54,10 @@ protected:
     // Draws the scene into `dc` (viewport pixels: content minus the scroll
     // position). The default fills with the window colour.
     virtual void PaintScene(CDC& dc);
-    // Called just before an out-of-date scene is drawn: what changes the
-    // scroll sizes or the zoom belongs here, not in PaintScene, so the
-    // scene is still drawn once.
+    // Called when the view is shown with an out-of-date scene and just
+    // before such a scene is drawn: what changes the scroll sizes or the
+    // zoom belongs here, not in PaintScene, so the scene is still drawn
+    // once and the rest of the window sees the change before it paints.
     virtual void PrepareScene() {}
     // The system colours changed (the application look switched palettes).
     virtual void SystemColoursChanged() {}
