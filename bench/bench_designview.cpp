@@ -105,8 +105,10 @@ struct Fixture {
 void BM_DesignRepaint(benchmark::State& state)
 {
     Fixture f(int(state.range(0)));
-    for (auto _ : state)
+    for (auto _ : state) {
         f.view->RedrawScene();
+        f.view->DrawPendingScene();
+    }
 }
 BENCHMARK(BM_DesignRepaint)->Arg(100)->Arg(800)->Unit(benchmark::kMillisecond);
 

@@ -111,8 +111,10 @@ struct PreviewFixture {
 void BM_PreviewRepaintSheet(benchmark::State& state)
 {
     PreviewFixture f;
-    for (auto _ : state)
+    for (auto _ : state) {
         f.preview->Invalidate();
+        f.preview->DrawPendingScene();
+    }
     state.counters["labels"] = f.preview->GetDrawnLabelCount();
 }
 BENCHMARK(BM_PreviewRepaintSheet)->Unit(benchmark::kMillisecond);
@@ -122,8 +124,11 @@ void BM_PreviewCurrentRowChange(benchmark::State& state)
 {
     PreviewFixture f;
     int row = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
         f.doc.SetCurrentTableRow(row = (row + 1) % 200);
+        f.preview->DrawPendingScene();
+        f.design->DrawPendingScene();
+    }
 }
 BENCHMARK(BM_PreviewCurrentRowChange)->Unit(benchmark::kMillisecond);
 
@@ -147,8 +152,10 @@ void BM_PreviewOddDefinitions(benchmark::State& state)
     if (huge)
         label->SetBlockCount(32767);
     doc.GetCurrentTemplate().SetLabel(std::move(label));
-    for (auto _ : state)
+    for (auto _ : state) {
         preview.Invalidate();
+        preview.DrawPendingScene();
+    }
     state.counters["labels"] = double(preview.GetDrawnLabelCount());
 }
 BENCHMARK(BM_PreviewOddDefinitions)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

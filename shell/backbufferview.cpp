@@ -107,19 +107,43 @@ void CBackBufferView::ensureBufferSize()
 
 void CBackBufferView::RedrawScene()
 {
-    // A hidden view (a template tab not shown) draws when it is shown:
-    // many open tabs must not all redraw on every change.
-    if (!isVisible()) {
-        m_stale = true;
-        return;
-    }
+    // Only marked: resizes, scrolls, shows and document changes of one turn
+    // of the event loop draw the scene once, at the next paint. A hidden
+    // view (a template tab not shown) draws when it is shown.
+    m_stale = true;
+    if (isVisible())
+        viewport()->update();
+}
+
+void CBackBufferView::DrawPendingScene()
+{
+    if (drawScene())
+        viewport()->update();
+}
+
+bool CBackBufferView::drawScene()
+{
+    if (!m_stale || m_drawing || !isVisible())
+        return false;
+    m_drawing = true;
+    PrepareScene();
     m_stale = false;
     ensureBufferSize();
     {
         CDC dc(&m_buffer, LogPixelsX(), LogPixelsY());
         PaintScene(dc);
     }
-    viewport()->update();
+    m_drawing = false;
+    ++m_sceneDraws;
+    return true;
+}
+
+const QImage& CBackBufferView::BackBuffer() const
+{
+    // Reading the buffer is reading the scene: an out-of-date one is drawn
+    // first, which changes nothing a caller can see but the buffer.
+    const_cast<CBackBufferView*>(this)->DrawPendingScene();
+    return m_buffer;
 }
 
 void CBackBufferView::Flush(const QRect& rect)
@@ -136,6 +160,9 @@ void CBackBufferView::PaintScene(CDC& dc)
 
 void CBackBufferView::paintEvent(QPaintEvent* event)
 {
+    // A scene drawn now reaches the screen whole, not only this region.
+    if (drawScene() && !event->region().contains(m_buffer.rect()))
+        viewport()->update();
     QPainter painter(viewport());
     for (const QRect& r : event->region())
         painter.drawImage(r.topLeft(), m_buffer, r);
@@ -144,8 +171,14 @@ void CBackBufferView::paintEvent(QPaintEvent* event)
 void CBackBufferView::showEvent(QShowEvent* event)
 {
     QAbstractScrollArea::showEvent(event);
-    if (m_stale)
-        RedrawScene();
+    // What the scene's drawing would change (a zoom, scroll sizes) is
+    // known as soon as the view shows, before anything asks for it.
+    if (m_stale && !m_drawing) {
+        m_drawing = true;
+        PrepareScene();
+        m_drawing = false;
+        viewport()->update();
+    }
 }
 
 void CBackBufferView::resizeEvent(QResizeEvent* event)

@@ -1,10 +1,12 @@
 #pragma once
 // A scroll area whose viewport is painted from a raster back buffer of its
 // own size. The scene is drawn into the buffer through a raster CDC (so XOR
-// feedback is exact) when it changes, scrolls, resizes or the palette
-// changes; paintEvent only copies the buffer to the screen. Gesture
-// feedback is drawn straight onto the buffer with a CFeedbackDC, which
-// flushes only the rectangle it touched.
+// feedback is exact). A change, scroll, resize, show or palette change only
+// marks the scene out of date: it is drawn once, when the viewport next
+// paints, whatever number of those came in the same turn of the event loop.
+// Gesture feedback is drawn straight onto the buffer with a CFeedbackDC,
+// which first brings an out-of-date scene up to date and flushes only the
+// rectangle it touched.
 //
 // Sizes are Qt logical pixels; LogPixelsX/Y are the viewport's logical
 // resolution (96 on a standard desktop and on the offscreen platform).
@@ -22,7 +24,9 @@ class CBackBufferView : public QAbstractScrollArea {
 public:
     explicit CBackBufferView(QWidget* parent = nullptr);
 
-    const QImage& BackBuffer() const { return m_buffer; }
+    // The buffer with the current scene (an out-of-date scene of a shown
+    // view is drawn first).
+    const QImage& BackBuffer() const;
     int LogPixelsX() const;
     int LogPixelsY() const;
     // The scroll position: the content pixel at the viewport's top-left.
@@ -36,8 +40,13 @@ public:
     // (at most a page). Until set, the toolkit's steps apply.
     void SetScrollSteps(QSize page, QSize line);
 
-    // Draws the whole scene into the buffer and shows it.
+    // Marks the whole scene out of date: it is drawn before the viewport
+    // next paints (a hidden view draws when it is shown).
     void RedrawScene();
+    // Draws an out-of-date scene now, when the view is shown.
+    void DrawPendingScene();
+    // How many times the scene was drawn into the buffer.
+    int SceneDrawCount() const { return m_sceneDraws; }
     // Copies `rect` of the buffer (viewport coordinates) to the screen.
     void Flush(const QRect& rect);
 
@@ -45,6 +54,11 @@ protected:
     // Draws the scene into `dc` (viewport pixels: content minus the scroll
     // position). The default fills with the window colour.
     virtual void PaintScene(CDC& dc);
+    // Called when the view is shown with an out-of-date scene and just
+    // before such a scene is drawn: what changes the scroll sizes or the
+    // zoom belongs here, not in PaintScene, so the scene is still drawn
+    // once and the rest of the window sees the change before it paints.
+    virtual void PrepareScene() {}
     // The system colours changed (the application look switched palettes).
     virtual void SystemColoursChanged() {}
 
@@ -58,11 +72,15 @@ protected:
 private:
     friend class CFeedbackDC;
     void ensureBufferSize();
+    // Draws an out-of-date scene into the buffer; true when it did.
+    bool drawScene();
     void updateScrollBars();
     void pageByOwnStep(QScrollBar* bar, int action);
 
     QImage m_buffer;
-    bool m_stale = false; // a redraw was asked for while hidden
+    bool m_stale = true; // the buffer does not hold the current scene
+    bool m_drawing = false;
+    int m_sceneDraws = 0;
     QSize m_contentSize;
     QSize m_page;
     QSize m_line;

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 CFeedbackDC::CFeedbackDC(CBackBufferView& view)
-    : m_view(view), m_dc((view.ensureBufferSize(), &view.m_buffer), view.LogPixelsX(), view.LogPixelsY())
+    : m_view(view), m_dc((view.DrawPendingScene(), view.ensureBufferSize(), &view.m_buffer), view.LogPixelsX(), view.LogPixelsY())
 {
 }
 

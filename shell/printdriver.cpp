@@ -306,8 +306,7 @@ CPrintDriver::Result CPrintDriver::PrintDocument(CVorteplanSoftLabelDoc& doc, QP
     std::unique_ptr<CPrintProgressDialog> progress;
     if (job.showProgress) {
         progress = std::make_unique<CPrintProgressDialog>(job.parent);
-        progress->show();
-        QCoreApplication::processEvents();
+        progress->ShowOver(job.parent);
     }
     auto cancelled = [&] {
         if (!progress)

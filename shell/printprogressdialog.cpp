@@ -1,8 +1,11 @@
 #include "shell/printprogressdialog.h"
 
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 CPrintProgressDialog::CPrintProgressDialog(QWidget* parent) : QDialog(parent)
 {
@@ -22,10 +25,33 @@ CPrintProgressDialog::CPrintProgressDialog(QWidget* parent) : QDialog(parent)
     SetProgress(1, 0);
 }
 
+void CPrintProgressDialog::ShowOver(QWidget* over)
+{
+    if (!over)
+        over = parentWidget() ? parentWidget() : QApplication::activeWindow();
+    adjustSize();
+    if (over) {
+        const QRect frame = over->window()->frameGeometry();
+        move(frame.center() - QPoint(width() / 2, height() / 2));
+    }
+    show();
+    // The window system maps the window a moment later; until it has, the
+    // window would stay empty while the run keeps the thread.
+    const QDeadlineTimer deadline(500);
+    while (!(windowHandle() && windowHandle()->isExposed()) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    repaint();
+}
+
 void CPrintProgressDialog::SetProgress(int page, int labels)
 {
     m_page->setText(tr("Page %1").arg(page));
     m_labels->setText(tr("Labels printed: %1").arg(labels));
+    // Pages come while the run keeps the thread: drawn now, not at idle.
+    if (isVisible()) {
+        m_page->repaint();
+        m_labels->repaint();
+    }
 }
 
 QString CPrintProgressDialog::PageText() const

@@ -12,6 +12,10 @@ class CPrintProgressDialog : public QDialog {
 public:
     explicit CPrintProgressDialog(QWidget* parent = nullptr);
 
+    // Shows the window centred over `over`'s window (the parent's when
+    // null, else the active window), its contents drawn before it returns,
+    // though the run then keeps the thread busy between pages.
+    void ShowOver(QWidget* over = nullptr);
     void SetProgress(int page, int labels);
     bool IsCancelled() const { return m_cancelled; }
     QPushButton* CancelButton() const { return m_cancel; }

@@ -67,32 +67,68 @@ int CBarcodeQRCode::LiveInstances()
     return g_liveInstances.load();
 }
 
-// --- the cache of the last symbol ----------------------------------------------------
+// --- the cache of symbols -----------------------------------------------------------
+
+namespace {
+
+size_t modulesOf(const QRcode* symbol)
+{
+    return symbol && symbol->width > 0 ? size_t(symbol->width) * size_t(symbol->width) : 0;
+}
+
+} // namespace
 
 void QrSymbolCache::Clear()
 {
-    if (m_symbol)
-        QRcode_free(m_symbol);
-    m_symbol = nullptr;
-    m_valid = false;
+    for (Entry& e : m_entries)
+        if (e.symbol)
+            QRcode_free(e.symbol);
+    m_entries.clear();
+    m_modules = 0;
+}
+
+void QrSymbolCache::dropOldest()
+{
+    const auto oldest = std::min_element(m_entries.begin(), m_entries.end(),
+                                         [](const Entry& a, const Entry& b) { return a.used < b.used; });
+    if (oldest == m_entries.end())
+        return;
+    m_modules -= modulesOf(oldest->symbol);
+    if (oldest->symbol)
+        QRcode_free(oldest->symbol);
+    if (oldest != m_entries.end() - 1)
+        *oldest = std::move(m_entries.back());
+    m_entries.pop_back();
 }
 
 const QRcode* QrSymbolCache::Get(std::string_view text, const QrEncodeSettings& settings)
 {
-    if (m_valid && m_settings == settings && m_text == text)
-        return m_symbol;
-    Clear();
+    if (!(m_settings == settings)) {
+        Clear();
+        m_settings = settings;
+    }
+    ++m_tick;
+    for (Entry& e : m_entries)
+        if (e.text == text) {
+            e.used = m_tick;
+            return e.symbol;
+        }
+    // What can fail to allocate is made before the library is called.
+    m_entries.reserve(kMaxSymbols);
+    Entry entry{std::string(text), nullptr, m_tick};
     // The library takes a C string: the text ends at its first NUL.
     const std::string s(text.substr(0, std::min(text.find('\0'), text.size())));
     if (ValidSettings(settings)) {
         ++m_encodeCount;
-        m_symbol = QRcode_encodeString(s.c_str(), settings.version, QRecLevel(settings.level),
-                                       QRencodeMode(settings.encoding), settings.caseSensitive);
+        entry.symbol = QRcode_encodeString(s.c_str(), settings.version, QRecLevel(settings.level),
+                                           QRencodeMode(settings.encoding), settings.caseSensitive);
     }
-    m_valid = true;
-    m_text.assign(text);
-    m_settings = settings;
-    return m_symbol;
+    const size_t modules = modulesOf(entry.symbol);
+    while (!m_entries.empty() && (m_entries.size() >= kMaxSymbols || m_modules + modules > kMaxModules))
+        dropOldest();
+    m_entries.push_back(std::move(entry)); // within the capacity reserved
+    m_modules += modules;
+    return m_entries.back().symbol;
 }
 
 // --- the symbology -------------------------------------------------------------------

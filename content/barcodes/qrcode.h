@@ -6,6 +6,7 @@
 #include "content/barcodes/barcode.h"
 
 #include <string>
+#include <vector>
 
 #include <qrencode.h>
 
@@ -18,11 +19,19 @@ struct QrEncodeSettings {
     friend bool operator==(const QrEncodeSettings&, const QrEncodeSettings&) = default;
 };
 
-// The last symbol the library made, with the text and settings it was made
-// from: asked again for the same, it answers without encoding. It changes
-// nothing a caller can see but the count of encodings; a copy starts empty.
+// The symbols the library made for one object, each with the text it was
+// made from, all with the same settings: asked again for one of them, it
+// answers without encoding. A sheet of labels draws the same object with
+// the text of each of its rows, so it keeps a sheet's worth of symbols;
+// other settings drop them all. It changes nothing a caller can see but
+// the count of encodings; a copy starts empty.
 class QrSymbolCache {
 public:
+    // Symbols kept at most, and their modules at most (a few hundred
+    // kilobytes however large they are).
+    static constexpr size_t kMaxSymbols = 128;
+    static constexpr size_t kMaxModules = size_t(1) << 18;
+
     QrSymbolCache() = default;
     QrSymbolCache(const QrSymbolCache&) {}
     QrSymbolCache& operator=(const QrSymbolCache&) = delete;
@@ -33,14 +42,21 @@ public:
     const QRcode* Get(std::string_view text, const QrEncodeSettings& settings);
     // How many times the library was called (for diagnostics).
     int EncodeCount() const { return m_encodeCount; }
-    // Gives the symbol back to the library.
+    // Gives the symbols back to the library.
     void Clear();
 
 private:
-    bool m_valid = false;
-    std::string m_text;
+    struct Entry {
+        std::string text;
+        QRcode* symbol = nullptr;
+        uint64_t used = 0;
+    };
+    void dropOldest();
+
     QrEncodeSettings m_settings;
-    QRcode* m_symbol = nullptr;
+    std::vector<Entry> m_entries;
+    size_t m_modules = 0;
+    uint64_t m_tick = 0;
     int m_encodeCount = 0;
 };
 

@@ -48,12 +48,28 @@ void copyText(char* dst, const char* src, size_t n)
 }
 
 // Sort key of one row: its text in the sort column and, when that text
-// begins with a number, the number.
+// begins with a number, the number; with the row it belongs to. The keys
+// are sorted themselves, so the merges read them in order rather than
+// jump through the table for every comparison.
 struct SortKey {
     std::string_view text;
     double value = 0;
+    // The text's first 8 bytes as an unsigned big-endian number, 0 bytes
+    // past its end: comparing two prefixes compares the texts as far as
+    // they reach (a text holds no NUL, so a shorter text's padding sorts
+    // before any byte of a longer one).
+    uint64_t prefix = 0;
+    uint32_t row = 0;
     bool numeric = false;
 };
+
+uint64_t textPrefix(std::string_view text)
+{
+    uint64_t p = 0;
+    for (size_t i = 0; i < 8; ++i)
+        p = (p << 8) | (i < text.size() ? uint64_t(static_cast<unsigned char>(text[i])) : 0u);
+    return p;
+}
 
 // True when row a must come before row b (b would be moved past a).
 bool sortsBefore(const SortKey& a, const SortKey& b, bool descending)
@@ -61,24 +77,31 @@ bool sortsBefore(const SortKey& a, const SortKey& b, bool descending)
     if (a.numeric && b.numeric)
         return descending ? a.value > b.value : a.value < b.value;
     // string_view compares as unsigned bytes, which is strcmp order for
-    // texts without NUL bytes.
-    const int c = a.text.compare(b.text);
+    // texts without NUL bytes; the prefixes settle most pairs without it.
+    // Equal prefixes hold equal first bytes (a text shorter than 8 bytes
+    // is then as long as the other: a longer one would have a byte where it
+    // has its 0 padding), so the rest decides from the ninth byte on.
+    int c = 0;
+    if (a.prefix != b.prefix)
+        c = a.prefix < b.prefix ? -1 : 1;
+    else
+        c = a.text.substr(std::min<size_t>(8, a.text.size())).compare(b.text.substr(std::min<size_t>(8, b.text.size())));
     return descending ? c > 0 : c < 0;
 }
 
-// Stable merge sort of the row indexes by their keys. Written out rather
-// than std::stable_sort because the pairwise comparison is not always a
+// Stable merge sort of the rows' keys. Written out rather than
+// std::stable_sort because the pairwise comparison is not always a
 // strict weak ordering (a number between texts may be ordered differently
 // by value and by bytes); the standard algorithms need one, this loop only
 // needs the comparison to give an answer. Whenever the comparison is
 // consistent the result is the stable order, the same order any sort that
 // only exchanges neighbours that are out of order ends in.
-void mergeSortIndexes(std::vector<uint32_t>& idx, const std::vector<SortKey>& keys, bool descending)
+void mergeSortKeys(std::vector<SortKey>& keys, bool descending)
 {
-    const size_t n = idx.size();
+    const size_t n = keys.size();
     if (n < 2)
         return;
-    auto before = [&](uint32_t a, uint32_t b) { return sortsBefore(keys[a], keys[b], descending); };
+    auto before = [descending](const SortKey& a, const SortKey& b) { return sortsBefore(a, b, descending); };
 
     // Sorted runs of up to 16 by insertion: an element moves left only past
     // elements it sorts strictly before.
@@ -86,20 +109,20 @@ void mergeSortIndexes(std::vector<uint32_t>& idx, const std::vector<SortKey>& ke
     for (size_t start = 0; start < n; start += kRun) {
         const size_t end = std::min(n, start + kRun);
         for (size_t i = start + 1; i < end; ++i) {
-            const uint32_t v = idx[i];
+            const SortKey v = keys[i];
             size_t j = i;
-            while (j > start && before(v, idx[j - 1])) {
-                idx[j] = idx[j - 1];
+            while (j > start && before(v, keys[j - 1])) {
+                keys[j] = keys[j - 1];
                 --j;
             }
-            idx[j] = v;
+            keys[j] = v;
         }
     }
 
     // Bottom-up merging; on a tie the left element goes first.
-    std::vector<uint32_t> tmp(n);
-    std::vector<uint32_t>* src = &idx;
-    std::vector<uint32_t>* dst = &tmp;
+    std::vector<SortKey> tmp(n);
+    std::vector<SortKey>* src = &keys;
+    std::vector<SortKey>* dst = &tmp;
     for (size_t width = kRun; width < n; width *= 2) {
         for (size_t lo = 0; lo < n; lo += 2 * width) {
             const size_t mid = std::min(n, lo + width);
@@ -114,8 +137,8 @@ void mergeSortIndexes(std::vector<uint32_t>& idx, const std::vector<SortKey>& ke
         }
         std::swap(src, dst);
     }
-    if (src != &idx)
-        idx.swap(*src);
+    if (src != &keys)
+        keys.swap(*src);
 }
 
 } // namespace
@@ -266,6 +289,28 @@ void CDataTableBase::DeleteRow(int n)
     m_rows.erase(m_rows.begin() + n);
 }
 
+void CDataTableBase::DeleteRows(std::vector<int> rows)
+{
+    std::erase_if(rows, [this](int n) { return n < 0 || n >= GetRowCount(); });
+    if (rows.empty())
+        return;
+    std::sort(rows.begin(), rows.end());
+    // Each kept row moves down once, past the deleted rows above it.
+    size_t write = size_t(rows.front());
+    size_t next = 0;
+    for (size_t read = write; read < m_rows.size(); ++read) {
+        if (next < rows.size() && size_t(rows[next]) == read) {
+            while (next < rows.size() && size_t(rows[next]) == read)
+                ++next;
+            continue;
+        }
+        if (write != read)
+            m_rows[write] = std::move(m_rows[read]);
+        ++write;
+    }
+    m_rows.erase(m_rows.begin() + std::ptrdiff_t(write), m_rows.end());
+}
+
 void CDataTableBase::InsertColumn(int n)
 {
     if (n < 0 || n >= kColumnCount)
@@ -305,12 +350,16 @@ std::vector<uint32_t> CDataTableBase::sortedOrder(int column, bool descending, c
     for (size_t i = 0; i < n; ++i) {
         SortKey& k = keys[i];
         k.text = m_rows[i].GetCellText(column);
+        k.prefix = textPrefix(k.text);
+        k.row = uint32_t(i);
         if (const auto v = numfmt::ParseLeadingNumber(k.text, decimalSeparator)) {
             k.value = *v;
             k.numeric = true;
         }
     }
-    mergeSortIndexes(order, keys, descending);
+    mergeSortKeys(keys, descending);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = keys[i].row;
     return order;
 }
 

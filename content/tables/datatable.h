@@ -127,6 +127,10 @@ public:
     int AppendRow();
     // Removes row n; nothing unless it exists.
     void DeleteRow(int n);
+    // Removes the rows named, in one pass over the rows below the first of
+    // them: what DeleteRow of each, from the highest down, would leave.
+    // Repeats and rows that do not exist are passed over.
+    void DeleteRows(std::vector<int> rows);
     // Inserts a column before column n (0..25): the flags from n on move up
     // one place (the last one drops out) and the new column is no image
     // column; rows that have a cell n get an empty cell before it.

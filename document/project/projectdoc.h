@@ -788,6 +788,11 @@ public:
     // Deletes row n of the visible table (and the full-table row it came
     // from). The caller sets the modified flag.
     void DeleteTableRows(int n);
+    // Deletes the rows named of the visible table (any order; repeats and
+    // rows that do not exist are passed over) and the full-table rows they
+    // came from, as DeleteTableRows of each from the highest down would, in
+    // one pass over the rows. The caller sets the modified flag.
+    void DeleteTableRows(std::vector<int> rows);
     // Column insertion and deletion, keeping filter items and the column map
     // aligned; false for a negative column.
     bool InsertTableColumn(int column);

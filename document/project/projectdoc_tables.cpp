@@ -211,6 +211,51 @@ void CVorteplanSoftLabelDoc::DeleteTableRows(int n)
     }
 }
 
+void CVorteplanSoftLabelDoc::DeleteTableRows(std::vector<int> rows)
+{
+    TableSlot& s = currentSlot();
+    if (!IsTableFilterEnabled()) {
+        s.table->DeleteRows(std::move(rows));
+        return;
+    }
+    const int filteredRows = s.filtered->GetRowCount();
+    std::erase_if(rows, [filteredRows](int n) { return n < 0 || n >= filteredRows; });
+    if (rows.empty())
+        return;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    // The full rows they came from (a row of the filtered copy's own has
+    // none), and the row map without their entries, the later ones moved
+    // down, each full row less the deleted full rows above it.
+    std::vector<int> fullRows;
+    for (int n : rows) {
+        const int32_t fullRow = s.rowMap.GetAt(n);
+        if (fullRow >= 0 && fullRow < s.table->GetRowCount())
+            fullRows.push_back(fullRow);
+    }
+    std::sort(fullRows.begin(), fullRows.end());
+    fullRows.erase(std::unique(fullRows.begin(), fullRows.end()), fullRows.end());
+    const auto shifted = [&fullRows](int32_t e) {
+        if (e < 0 || fullRows.empty() || e < fullRows.front())
+            return e;
+        return int32_t(e - (std::lower_bound(fullRows.begin(), fullRows.end(), e) - fullRows.begin()));
+    };
+    const int size = s.rowMap.GetSize();
+    int write = 0;
+    size_t next = 0;
+    for (int k = 0; k < size; ++k) {
+        if (next < rows.size() && rows[next] == k) {
+            ++next;
+            continue;
+        }
+        s.rowMap.SetAt(write++, shifted(s.rowMap.GetAt(k)));
+    }
+    for (; write < size; ++write)
+        s.rowMap.SetAt(write, -1);
+    s.filtered->DeleteRows(rows);
+    s.table->DeleteRows(std::move(fullRows));
+}
+
 bool CVorteplanSoftLabelDoc::InsertTableColumn(int column)
 {
     if (column < 0)

@@ -144,6 +144,23 @@ void Vorteplan_SoftLabelDesignView::touchMarker(CFeedbackDC& fb, const CMarker& 
 
 // --- drawing --------------------------------------------------------------------------------
 
+void Vorteplan_SoftLabelDesignView::PrepareScene()
+{
+    if (!m_pDocument)
+        return;
+    // The first drawing of each area takes the zoom the template stored
+    // for that area, with the scroll sizes it gives, before it draws.
+    if (m_nArea >= 0 && m_nArea < kTemplateAreas && !(m_zoomTakenAreas & (1u << m_nArea))) {
+        m_zoomTakenAreas |= 1u << m_nArea;
+        const int stored = m_pDocument->GetCurrentTemplate().GetZoom(m_nArea);
+        if (stored >= kTemplateMinZoom) {
+            m_nZoom = stored;
+            emit zoomed(m_nZoom);
+            UpdateScrollSizes();
+        }
+    }
+}
+
 void Vorteplan_SoftLabelDesignView::PaintScene(CDC& dc)
 {
     CBackBufferView::PaintScene(dc);
@@ -151,18 +168,6 @@ void Vorteplan_SoftLabelDesignView::PaintScene(CDC& dc)
         return;
     CVorteplanSoftLabelDoc& doc = *m_pDocument;
     const CTemplate& tpl = doc.GetCurrentTemplate();
-    // The first drawing of each area takes the zoom the template stored
-    // for that area.
-    if (m_nArea >= 0 && m_nArea < kTemplateAreas && !(m_zoomTakenAreas & (1u << m_nArea))) {
-        m_zoomTakenAreas |= 1u << m_nArea;
-        const int stored = tpl.GetZoom(m_nArea);
-        if (stored >= kTemplateMinZoom) {
-            m_nZoom = stored;
-            emit zoomed(m_nZoom);
-            // The scroll sizes follow once this paint is done.
-            QMetaObject::invokeMethod(this, [this] { UpdateScrollSizes(); }, Qt::QueuedConnection);
-        }
-    }
     prepare(dc);
     doc.DrawLabelBackground(m_nZoom, dc, m_nArea);
     if (m_bModuleMarkingMode)

@@ -146,6 +146,7 @@ signals:
 
 protected:
     void PaintScene(CDC& dc) override;
+    void PrepareScene() override;
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -75,12 +75,13 @@ public:
     // The zoom box's text: "%d" read from its start; 26..3199 taken, else
     // ignored (false).
     bool OnZoomText(const QString& text);
-    // The scale (pixels per inch) of the last paint; 0 before one.
-    int GetScale() const { return m_scale; }
-    // Label positions drawn by the last paint.
-    int GetDrawnLabelCount() const { return m_drawnLabels; }
+    // The scale (pixels per inch) of the current scene (an out-of-date one
+    // of a shown view is drawn first); 0 before one.
+    int GetScale() const { return (BackBuffer(), m_scale); }
+    // Label positions the current scene draws.
+    int GetDrawnLabelCount() const { return (BackBuffer(), m_drawnLabels); }
     // Their label numbers, in drawing order.
-    const std::vector<int>& GetDrawnLabelNumbers() const { return m_drawnNumbers; }
+    const std::vector<int>& GetDrawnLabelNumbers() const { return (BackBuffer(), m_drawnNumbers); }
 
 protected:
     void PaintScene(CDC& dc) override;

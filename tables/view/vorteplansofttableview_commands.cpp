@@ -13,6 +13,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <vector>
 
 void CVorteplanSoftTableView::add(int id, std::function<void()> run, std::function<void(TableCommandState&)> update)
 {
@@ -177,9 +178,11 @@ void CVorteplanSoftTableView::DeleteSelection()
     if (IsWholeRowSelection()) {
         m_doc->SaveTableUndoState();
         CWaitCursor wait;
-        for (int row = range.maxRow; row >= range.minRow; --row)
+        std::vector<int> rows;
+        for (int row = range.minRow; row <= range.maxRow; ++row)
             if (m_pGrid->IsCellSelected(row, 1))
-                m_doc->DeleteTableRows(row - 1);
+                rows.push_back(row - 1);
+        m_doc->DeleteTableRows(std::move(rows));
         m_pGrid->EnableSelection();
         repaintAll();
         UpdateGridRows();
@@ -207,8 +210,10 @@ void CVorteplanSoftTableView::Cut()
         m_doc->SaveTableUndoState();
         CWaitCursor wait;
         m_pGrid->OnEditCopy();
-        for (int row = range.maxRow; row >= range.minRow; --row)
-            m_doc->DeleteTableRows(row - 1);
+        std::vector<int> rows;
+        for (int row = range.minRow; row <= range.maxRow; ++row)
+            rows.push_back(row - 1);
+        m_doc->DeleteTableRows(std::move(rows));
         m_pGrid->EnableSelection();
         repaintAll();
         UpdateGridRows();

@@ -4,15 +4,20 @@
 // PDF whose every barcode scans to its row.
 #include "story_steps.h"
 
+#include "content/barcodes/qrcode.h"
+#include "content/objects/graphbarcode.h"
 #include "document/project/projectdoc.h"
 #include "platform/commandids.h"
 #include "platform/recordingui.h"
 #include "shell/frame/childframe.h"
 #include "shell/frame/mainframe.h"
 #include "shell/printdriver.h"
+#include "shell/backbufferview.h"
+#include "tables/grid/gridctrl.h"
 
 #include <QFileInfo>
 #include <QPrinter>
+#include <QTest>
 
 namespace story {
 namespace {
@@ -122,6 +127,85 @@ TEST_F(ExampleTest, TheTerminalStripPrintsItsMarkers)
     const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, "-"});
     for (const char* marker : {"L1", "L2", "L3", "PE", "14"})
         EXPECT_TRUE(text.contains(QLatin1String(marker))) << marker << ": " << text.toStdString();
+}
+
+// Opened in a shown window: each view draws its scene once, however many
+// shows, resizes and scrolls the opening makes, and a change of row draws
+// each once more without encoding a symbol again.
+class ExampleRedrawTest : public StorySteps {
+protected:
+    void SetUp() override
+    {
+        StorySteps::SetUp();
+        ASSERT_NO_FATAL_FAILURE(start(ui, {}, QSize(1366, 768)));
+    }
+
+    // Lets every posted event, paint and queued call of this turn run.
+    static void settle()
+    {
+        for (int i = 0; i < 8; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+    }
+
+    static std::vector<CBackBufferView*> shownViews(CChildFrame* child)
+    {
+        std::vector<CBackBufferView*> views;
+        for (CBackBufferView* view : child->findChildren<CBackBufferView*>())
+            if (view->isVisible())
+                views.push_back(view);
+        return views;
+    }
+
+    static int encodes(const CVorteplanSoftLabelDoc& doc)
+    {
+        int n = 0;
+        for (const auto& object : doc.GetCurrentTemplate().GetArea(0)->Objects())
+            if (const auto* barcode = dynamic_cast<const CGraphBarcode*>(object.get()))
+                if (const auto* qr = dynamic_cast<const CBarcodeQRCode*>(&barcode->Symbology()))
+                    n += qr->EncodeCount();
+        return n;
+    }
+
+    const QString example = QStringLiteral(VSL_EXAMPLE_PROJECT);
+    CRecordingUi ui;
+};
+
+TEST_F(ExampleRedrawTest, EachViewDrawsOncePerOpenAndOncePerChangeOfRow)
+{
+    CChildFrame* child = app->OpenDocumentFile(example);
+    ASSERT_NE(child, nullptr);
+    CVorteplanSoftLabelDoc& doc = child->Document();
+    const std::vector<CBackBufferView*> views = shownViews(child);
+    ASSERT_EQ(views.size(), 2u); // the canvas and the preview
+    for (CBackBufferView* view : views)
+        QTRY_VERIFY(view->SceneDrawCount() >= 1);
+    settle();
+    for (CBackBufferView* view : views)
+        EXPECT_EQ(view->SceneDrawCount(), 1) << view->metaObject()->className();
+    const int encodedAtOpen = encodes(doc);
+    EXPECT_GT(encodedAtOpen, 0);
+
+    CGridCtrl* table = grid(child);
+    ASSERT_NE(table, nullptr);
+    clickCell(child, 2, 1);
+    settle();
+    std::vector<int> before;
+    for (CBackBufferView* view : views)
+        before.push_back(view->SceneDrawCount());
+    const int row = doc.GetCurrentTableRow();
+    for (int step = 1; step <= 3; ++step) {
+        QTest::keyClick(table, Qt::Key_Down);
+        ASSERT_EQ(doc.GetCurrentTableRow(), row + step);
+        for (size_t v = 0; v < views.size(); ++v)
+            QTRY_VERIFY(views[v]->SceneDrawCount() > before[v] + step - 1);
+        settle();
+        for (size_t v = 0; v < views.size(); ++v)
+            EXPECT_EQ(views[v]->SceneDrawCount(), before[v] + step) << views[v]->metaObject()->className();
+    }
+    // The rows' symbols were made when the sheet was first drawn.
+    EXPECT_EQ(encodes(doc), encodedAtOpen);
 }
 
 } // namespace

@@ -107,30 +107,54 @@ TEST(BackBufferView, XorFeedbackTwiceRestoresTheBufferAndFlushesOnlyItsRectangle
     EXPECT_EQ(view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32), view.BackBuffer());
 }
 
-TEST(BackBufferView, ScrollingResizingAndPaletteChangesRedrawTheScene)
+TEST(BackBufferView, ScrollingResizingAndPaletteChangesRedrawTheSceneOncePerTurn)
 {
     StripesView view;
     view.resize(120, 100);
     view.SetContentSize(QSize(1000, 800));
     ASSERT_TRUE(widgettest::ShowAndWait(&view));
     ASSERT_TRUE(widgettest::WaitForPaint(view.viewport()));
-    int paints = view.scenePaints;
-    view.horizontalScrollBar()->setValue(40);
+    EXPECT_EQ(view.SceneDrawCount(), view.scenePaints);
+    // Each alone redraws the scene once.
+    const auto once = [&view](const char* what, auto change) {
+        const int paints = view.scenePaints;
+        change();
+        settle([&] { return view.scenePaints > paints; });
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view.scenePaints, paints + 1) << what;
+    };
+    once("scroll", [&] { view.horizontalScrollBar()->setValue(40); });
     EXPECT_EQ(view.ScrollPosition(), QPoint(40, 0));
-    EXPECT_GT(view.scenePaints, paints);
-
-    paints = view.scenePaints;
-    view.resize(160, 110);
-    settle([&] { return view.scenePaints > paints; });
-    EXPECT_GT(view.scenePaints, paints);
+    once("resize", [&] { view.resize(160, 110); });
     EXPECT_EQ(view.BackBuffer().size(), view.viewport()->size());
-
-    paints = view.scenePaints;
-    QPalette palette = view.palette();
-    palette.setColor(QPalette::Base, Qt::black);
-    view.setPalette(palette);
+    once("palette", [&] {
+        QPalette palette = view.palette();
+        palette.setColor(QPalette::Base, Qt::black);
+        view.setPalette(palette);
+    });
     EXPECT_EQ(view.colourChanges, 1);
-    EXPECT_GT(view.scenePaints, paints);
+    // All of them and more in one turn of the event loop: still once.
+    once("all in one turn", [&] {
+        for (int i = 1; i <= 5; ++i) {
+            view.verticalScrollBar()->setValue(10 * i);
+            view.resize(160 + i, 110 + i);
+            view.RedrawScene();
+        }
+        view.SetContentSize(QSize(900, 700));
+    });
+    EXPECT_EQ(view.BackBuffer().size(), view.viewport()->size());
+    // Drawing feedback on an out-of-date scene draws the scene first, so
+    // the feedback lands on what is shown.
+    view.RedrawScene();
+    const int paints = view.scenePaints;
+    {
+        CFeedbackDC feedback(view);
+        EXPECT_EQ(view.scenePaints, paints + 1);
+        feedback.Invert(RECT{0, 0, 4, 4});
+    }
+    settle([&] { return view.viewport()->grab().toImage().pixel(1, 1) == view.BackBuffer().pixel(1, 1); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.scenePaints, paints + 1);
 }
 
 TEST(BackBufferView, AHiddenViewDrawsItsSceneOnlyWhenShown)

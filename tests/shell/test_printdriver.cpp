@@ -20,6 +20,7 @@
 #include "support/file_size_limit.h"
 #include "support/print_sheet.h"
 #include "support/test_support.h"
+#include "support/widgettest.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -38,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -478,6 +480,16 @@ TEST_F(PrintDriverTest, ProgressWindowCountsAndCancels)
     EXPECT_FALSE(progress.IsCancelled());
     progress.CancelButton()->click();
     EXPECT_TRUE(progress.IsCancelled());
+
+    // Over the main window, wherever that stands, and drawn when shown.
+    QWidget main;
+    main.setGeometry(310, 220, 900, 640);
+    ASSERT_TRUE(widgettest::ShowAndWait(&main));
+    CPrintProgressDialog shown;
+    shown.ShowOver(&main);
+    EXPECT_TRUE(shown.windowHandle() && shown.windowHandle()->isExposed());
+    EXPECT_TRUE(main.frameGeometry().contains(shown.frameGeometry()));
+    EXPECT_LE((shown.frameGeometry().center() - main.frameGeometry().center()).manhattanLength(), 4); // frames aside
 }
 
 TEST_F(PrintDriverTest, PrintVerbsOpenAndPrintAProject)

@@ -348,6 +348,22 @@ TEST(QrCode, OneEncodingPerUnchangedText)
     EXPECT_EQ(qrCopy->EncodeCount(), 0);
     Render(*qrCopy, "other", 0, 60, 0);
     EXPECT_EQ(qrCopy->EncodeCount(), 1);
+
+    // A sheet draws the object once per row: drawn again, the rows' texts
+    // encode nothing more.
+    CBarcodeQRCode sheet;
+    for (int pass = 0; pass < 3; ++pass)
+        for (int row = 0; row < 40; ++row)
+            sheet.GetWidth("row " + std::to_string(row), 300);
+    EXPECT_EQ(sheet.EncodeCount(), 40);
+    // More texts than it keeps: the least recently used make room.
+    for (size_t row = 0; row <= QrSymbolCache::kMaxSymbols; ++row)
+        sheet.GetWidth("more " + std::to_string(row), 300);
+    const int afterMore = sheet.EncodeCount();
+    sheet.GetWidth("more " + std::to_string(QrSymbolCache::kMaxSymbols), 300);
+    EXPECT_EQ(sheet.EncodeCount(), afterMore);
+    sheet.GetWidth("row 0", 300);
+    EXPECT_EQ(sheet.EncodeCount(), afterMore + 1);
 }
 
 TEST(QrCode, CarriesAnyByteAsLongAsTheLibraryTakesTheTextWhole)

@@ -409,6 +409,31 @@ TEST(DataTableSort, NumbersAndTextsPairwise)
     CDataTableBase bytes = tableOf({{"\xE5"}, {"z"}});
     bytes.SortRows(0, false, '.');
     EXPECT_EQ(column(bytes, 0), (std::vector<std::string>{"z", "\xE5"}));
+
+    // Texts that agree in their first 8 bytes and differ after them, or in
+    // length only, among many: byte order, both ways, equal texts stable.
+    std::vector<std::vector<std::string>> rows;
+    std::mt19937 random(7);
+    const char alphabet[] = {'a', 'b', '\xE5'};
+    for (int i = 0; i < 300; ++i) {
+        std::string text = "w";
+        for (int k = 0, n = int(random() % 11); k < n; ++k)
+            text += alphabet[random() % 3];
+        rows.push_back({text, std::to_string(i)});
+    }
+    for (const bool descending : {false, true}) {
+        std::vector<std::vector<std::string>> expected = rows;
+        std::stable_sort(expected.begin(), expected.end(), [descending](const auto& a, const auto& b) {
+            return descending ? b[0] < a[0] : a[0] < b[0]; // std::string: unsigned bytes
+        });
+        CDataTableBase many;
+        for (int r = 0; r < int(rows.size()); ++r)
+            for (int c = 0; c < 2; ++c)
+                many.SetCellText(r, c, rows[size_t(r)][size_t(c)]);
+        many.SortRows(0, descending, '.');
+        for (int r = 0; r < int(rows.size()); ++r)
+            ASSERT_EQ(many.GetCellText(r, 1), expected[size_t(r)][1]) << "row " << r << (descending ? " down" : " up");
+    }
 }
 
 TEST(DataTableSort, StableWholeRowsAndDecimalSeparator)

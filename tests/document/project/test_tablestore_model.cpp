@@ -256,7 +256,7 @@ TEST_F(ProjectTest, TableEditsAgreeWithAPlainModelOfTheFilteredView)
         for (int step = 0; step < 40; ++step) {
             const int visibleRows = doc.GetTableRowCount();
             std::string what;
-            switch (pick(0, 11)) {
+            switch (pick(0, 12)) {
             case 0:
             case 1:
             case 2: {
@@ -306,6 +306,23 @@ TEST_F(ProjectTest, TableEditsAgreeWithAPlainModelOfTheFilteredView)
                 what = "delete " + std::to_string(n);
                 doc.DeleteTableRows(n);
                 model.remove(n);
+                break;
+            }
+            case 11: {
+                // Several rows at once, in any order, with repeats and rows
+                // past the end: as each, from the highest down.
+                std::vector<int> rows(size_t(pick(1, 5)));
+                for (int& r : rows)
+                    r = pick(-1, visibleRows + 1);
+                what = "delete";
+                for (int r : rows)
+                    what += " " + std::to_string(r);
+                doc.DeleteTableRows(rows);
+                std::sort(rows.begin(), rows.end());
+                rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+                for (auto r = rows.rbegin(); r != rows.rend(); ++r)
+                    if (*r >= 0 && *r < visibleRows)
+                        model.remove(*r);
                 break;
             }
             case 5: {

@@ -113,6 +113,21 @@ TEST_F(TableViewTest, BulkGridEditsAreOneUndoStepAndOneRepaint)
              QTest::keyClick(&grid(), Qt::Key_Delete);
          },
          {"", "", "C0", "", "", "C1", "A2", "B2", "C2"}, 1},
+        // Whole rows go in one operation on the table, also through a filter.
+        {"Delete of whole rows", false,
+         [&] {
+             clickCell(1, 0);
+             clickCell(2, 0, Qt::ShiftModifier);
+             view->RunCommand(cmd::kDelete);
+         },
+         {"A2", "B2", "C2", "", "", "", "", "", ""}, 1},
+        {"Cut of whole rows of a filtered table", true,
+         [&] {
+             clickCell(1, 0);
+             clickCell(2, 0, Qt::ShiftModifier);
+             view->RunCommand(cmd::kEditCut);
+         },
+         {"A2", "B2", "C2", "", "", "", "", "", ""}, 1},
     };
     edittest::CountingView design(ViewKind::Design);
     doc.AddView(&design);
