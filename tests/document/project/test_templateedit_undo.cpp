@@ -121,6 +121,43 @@ TEST_F(EditTest, ARefusedRotateKeepsNoUndoEntry)
     EXPECT_EQ(undoCount(), 1);
 }
 
+TEST_F(EditTest, SnapshotsShareThePicturesTheStepLeftAsTheyWere)
+{
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    auto holder = std::make_unique<CImageBitmapNew>();
+    holder->SetPacked(dib::ImageToPacked24(picture));
+    CGraphImageExtExt* image = add<CGraphImageExtExt>(0, 0, 5000, 5000, false);
+    image->SetHolder(std::move(holder));
+    add<CGraphRect>(0, 0, 1000, 1000);
+    auto pictureOf = [](const CGraphCollection& c) -> const CImageBitmapNew& {
+        return *static_cast<const CImageBitmapNew*>(static_cast<const CGraphImage*>(c.GetAt(0))->GetHolder());
+    };
+    const CGraphCollection* snapshot = nullptr;
+    auto newest = [&] { return tpl().GetUndoHistory(0)->Newest(); };
+
+    // A move beside the picture: the snapshot holds the same picture.
+    doc->SetSelectionX(0, 2000);
+    snapshot = newest();
+    ASSERT_NE(snapshot, nullptr);
+    EXPECT_TRUE(pictureOf(*snapshot).SharesPictureWith(pictureOf(area())));
+    ASSERT_TRUE(doc->Undo(0));
+    ASSERT_TRUE(doc->Redo(0));
+    EXPECT_TRUE(pictureOf(*newest()).SharesPictureWith(pictureOf(area())));
+
+    // The picture turned: the document has a new one, the snapshot the old,
+    // and undo brings the old one back.
+    area().DeselectAll();
+    area().GetAt(0)->SetSelected(true);
+    const std::string before = pictureOf(area()).Packed();
+    doc->RotateSelectionLeft(0);
+    EXPECT_NE(pictureOf(area()).Packed(), before);
+    EXPECT_EQ(pictureOf(*newest()).Packed(), before);
+    EXPECT_FALSE(pictureOf(*newest()).SharesPictureWith(pictureOf(area())));
+    ASSERT_TRUE(doc->Undo(0));
+    EXPECT_EQ(pictureOf(area()).Packed(), before);
+}
+
 TEST_F(EditTest, LockedTemplateRefusesEveryChange)
 {
     add<CGraphTextExt>(0, 0, 5000, 5000);
