@@ -106,7 +106,8 @@ void CVorteplanSoftTableView::EnableFilter()
         return;
     if (!m_doc->GetFilter(m_doc->GetCurrentTableIndex()))
         SetupFilter();
-    m_doc->SaveTableUndoState();
+    if (m_doc->GetFilter(m_doc->GetCurrentTableIndex()))
+        m_doc->SaveTableUndoState();
     m_doc->EnableTableFilter();
     UpdateGridRows();
 }
