@@ -100,8 +100,12 @@ void BM_UndoSortTableAtTheRowLimit(benchmark::State& state)
         CDataTableBase& table = *doc->GetTable(0);
         table.Reserve(CDataTableBase::kMaxRows, 2);
         for (int r = 0; r < CDataTableBase::kMaxRows; ++r) {
-            table.SetCellText(r, 0, "W" + std::to_string((r * 7919) % 1000003));
-            table.SetCellText(r, 1, "3G" + std::to_string(r % 97));
+            std::string wire = std::to_string((int64_t(r) * 7919) % 1000003);
+            std::string size = std::to_string(r % 97);
+            wire.insert(0, 1, 'W');
+            size.insert(0, "3G");
+            table.SetCellText(r, 0, wire);
+            table.SetCellText(r, 1, size);
         }
         const int64_t tableBytes = heapInUse() - empty;
         state.ResumeTiming();
