@@ -328,14 +328,14 @@ void CImageBitmapNew::takeSizeFromHeader()
 {
     m_decoded.Clear();
     m_reduced = false;
-    const dib::DibSize size = dib::HeaderSize(m_packed);
+    const dib::DibSize size = dib::HeaderSize(Packed());
     m_width = size.width;
     m_height = size.height;
 }
 
 void CImageBitmapNew::SetPacked(std::string packed)
 {
-    m_packed = std::move(packed);
+    m_packed = packed.empty() ? nullptr : std::make_shared<const std::string>(std::move(packed));
     takeSizeFromHeader();
 }
 
@@ -352,7 +352,7 @@ bool CImageBitmapNew::LoadFile(const std::string& storedName, QSize drawnSize)
 
 bool CImageBitmapNew::LoadPath(const QString& path, QSize drawnSize)
 {
-    m_packed.clear();
+    m_packed.reset();
     m_width = m_height = 0;
     m_decoded.Clear();
     m_reduced = false;
@@ -377,9 +377,9 @@ bool CImageBitmapNew::LoadPath(const QString& path, QSize drawnSize)
 
 bool CImageBitmapNew::CopyToClipboard() const
 {
-    if (m_packed.empty())
+    if (Packed().empty())
         return false;
-    return copyPackedDib(m_packed);
+    return copyPackedDib(Packed());
 }
 
 void CImageBitmapNew::Draw(CDC& dc, const std::string& imageFile, const RECT& dest,
@@ -388,10 +388,10 @@ void CImageBitmapNew::Draw(CDC& dc, const std::string& imageFile, const RECT& de
     const QSize drawnSize = drawnPictureSize(dest, window);
     if (!imageFile.empty()) {
         const QSize drawn = m_reducedDecoding ? drawnSize : QSize();
-        const dib::DibSize decoded = dib::HeaderSize(m_packed);
-        if (m_packed.empty()) {
+        const dib::DibSize decoded = dib::HeaderSize(Packed());
+        if (Packed().empty()) {
             LoadFile(imageFile, drawn);
-        } else if (m_reduced && m_sourceName == imageFile && dib::ParsePacked(m_packed).valid &&
+        } else if (m_reduced && m_sourceName == imageFile && dib::ParsePacked(Packed()).valid &&
                    (drawn.width() > decoded.width || drawn.height() > decoded.height || !drawn.isValid())) {
             // Drawn larger than it was decoded: decode again, keeping what
             // there is should the file have gone.
@@ -406,12 +406,12 @@ void CImageBitmapNew::Draw(CDC& dc, const std::string& imageFile, const RECT& de
             }
         }
     }
-    if (m_packed.empty())
+    if (Packed().empty())
         return;
-    const dib::DibSize full = dib::HeaderSize(m_packed);
+    const dib::DibSize full = dib::HeaderSize(Packed());
     m_decoded.Draw(
         dc, QSize(full.width, full.height),
-        [this](QRect part, QSize size) { return dib::PackedPartToImage(m_packed, part, size); }, dest, window,
+        [this](QRect part, QSize size) { return dib::PackedPartToImage(Packed(), part, size); }, dest, window,
         flags);
 }
 
@@ -429,14 +429,17 @@ int CImageBitmapNew::GetAspectPercent() const
 
 bool CImageBitmapNew::Rotate(int direction)
 {
-    if (m_packed.empty())
+    if (Packed().empty())
         return true;
-    if (dib::ParsePacked(m_packed).valid && !dib::CanRotatePacked(m_packed)) {
-        warnTooLarge("turned", m_packed, dib::RotatedBytes(m_packed));
+    if (dib::ParsePacked(Packed()).valid && !dib::CanRotatePacked(Packed())) {
+        warnTooLarge("turned", Packed(), dib::RotatedBytes(Packed()));
         return false;
     }
     // One turn is clockwise; three turns (direction 1) are one the other way.
-    if (dib::RotatePacked90(m_packed, direction != 1)) {
+    // The turned picture is a new one: copies of the holder keep theirs.
+    std::string turned = Packed();
+    if (dib::RotatePacked90(turned, direction != 1)) {
+        m_packed = std::make_shared<const std::string>(std::move(turned));
         std::swap(m_width, m_height);
         m_decoded.Clear();
         m_reduced = false; // the file no longer shows this picture
@@ -456,7 +459,7 @@ bool CImageBitmapNew::ApplyNaturalSize(CGraphObject& owner)
 
 bool CImageBitmapNew::Load(RecordReader& reader)
 {
-    m_packed.clear();
+    m_packed.reset();
     m_width = m_height = 0;
     m_decoded.Clear();
     if (reader.i16() != kMarkerContent)
@@ -472,11 +475,11 @@ bool CImageBitmapNew::Load(RecordReader& reader)
     }
     if (!reader.require(size_t(count)))
         return false;
-    m_packed = reader.bytes(size_t(count));
+    m_packed = std::make_shared<const std::string>(reader.bytes(size_t(count)));
     m_width = width;
     m_height = height;
     // The stored sizes are 16 bits; a bitmap that can be drawn gives its own.
-    if (dib::ParsePacked(m_packed).valid)
+    if (dib::ParsePacked(Packed()).valid)
         takeSizeFromHeader();
     return reader.ok();
 }
@@ -494,8 +497,8 @@ void CImageBitmapNew::Save(RecordWriter& writer) const
     writer.i16(kMarkerContent);
     writer.i16(int16_t(m_width));
     writer.i16(int16_t(m_height));
-    writer.i32(int32_t(std::min<size_t>(m_packed.size(), INT32_MAX)));
-    writer.bytes(m_packed);
+    writer.i32(int32_t(std::min<size_t>(Packed().size(), INT32_MAX)));
+    writer.bytes(Packed());
 }
 
 // --- metafile ------------------------------------------------------------------

@@ -169,7 +169,7 @@ public:
     bool Load(RecordReader& reader) override;
     void Save(RecordWriter& writer) const override;
     int16_t GetTypeTag() const override { return kTagImageBitmapNew; }
-    bool HasContent() const override { return !m_packed.empty(); }
+    bool HasContent() const override { return m_packed && !m_packed->empty(); }
 
     void SetReducedDecoding(bool on) override { m_reducedDecoding = on; }
 
@@ -184,7 +184,14 @@ public:
     bool LoadPath(const QString& path, QSize drawnSize = {});
     // Sets a packed DIB; width and height come from its header.
     void SetPacked(std::string packed);
-    const std::string& Packed() const { return m_packed; }
+    const std::string& Packed() const { return m_packed ? *m_packed : emptyPacked(); }
+    // Holders that share their picture: a copy of a holder (an undo
+    // snapshot, a pasted or duplicated object) shares the picture until one
+    // of them gets another.
+    bool SharesPictureWith(const CImageBitmapNew& other) const
+    {
+        return m_packed && m_packed == other.m_packed;
+    }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     // The size of the picture kept decoded for drawing.
@@ -192,8 +199,15 @@ public:
 
 private:
     void takeSizeFromHeader();
+    static const std::string& emptyPacked()
+    {
+        static const std::string empty;
+        return empty;
+    }
 
-    std::string m_packed;
+    // The picture never changes once made: a change makes a new one. Null
+    // for none.
+    std::shared_ptr<const std::string> m_packed;
     CDecodedBitmap m_decoded; // made at a drawing, dropped at a change
     int32_t m_width = 0;
     int32_t m_height = 0;

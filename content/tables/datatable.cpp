@@ -388,8 +388,10 @@ void CDataTableBase::SortRows(int column, bool descending, std::vector<int>& ori
     m_rows.swap(sorted);
 }
 
-bool CDataTableBase::Load(RecordReader& reader)
+bool CDataTableBase::Load(RecordReader& reader, int* wholeRows)
 {
+    if (wholeRows)
+        *wholeRows = 0;
     if (!reader.ok())
         return false;
     if (reader.u32() != kMagic || !reader.ok()) {
@@ -421,13 +423,19 @@ bool CDataTableBase::Load(RecordReader& reader)
     // No room is made for the counts up front: every row and cell read
     // takes at least four bytes of the data, so the loops end with it.
     char text[kMaxCellText];
+    // Rows 0..r-1 were read whole when row r is cut short.
+    auto cut = [wholeRows](int32_t r) {
+        if (wholeRows)
+            *wholeRows = r;
+        return false;
+    };
     for (int32_t r = 0; r < rowCount; ++r) {
         const int32_t cellCount = reader.i32();
         if (!reader.ok())
-            return false;
+            return cut(r);
         if (cellCount < 0) {
             reader.setDamaged();
-            return false;
+            return cut(r);
         }
         if (r >= GetRowCount())
             m_rows.resize(size_t(r) + 1);
@@ -435,21 +443,23 @@ bool CDataTableBase::Load(RecordReader& reader)
         for (int32_t c = 0; c < cellCount; ++c) {
             const int32_t length = reader.i32();
             if (!reader.ok())
-                return false;
+                return cut(r);
             if (length < 0) {
                 reader.setDamaged();
-                return false;
+                return cut(r);
             }
             const size_t kept = std::min<size_t>(size_t(length), sizeof text);
             if (!reader.bytes(text, kept))
-                return false;
+                return cut(r);
             reader.skip(size_t(length) - kept);
             if (!reader.ok())
-                return false;
+                return cut(r);
             if (c < kMaxColumns)
                 row.SetCellText(c, std::string_view(text, kept));
         }
     }
+    if (wholeRows)
+        *wholeRows = rowCount;
     return reader.ok();
 }
 

@@ -167,8 +167,10 @@ public:
     // other than 256 or a negative count marks it damaged and leaves the
     // table as it was; the rows and cells read before a truncation stay.
     // Cells beyond kMaxColumns in a row are read and dropped; texts longer
-    // than 255 bytes keep their first 255.
-    bool Load(RecordReader& reader);
+    // than 255 bytes keep their first 255. `wholeRows`, when given, tells
+    // how many rows were read whole (a row cut short stays, with the cells
+    // read whole).
+    bool Load(RecordReader& reader, int* wholeRows = nullptr);
     // Writes the table block: every row and cell, trailing empty ones too.
     void Save(RecordWriter& writer) const;
 

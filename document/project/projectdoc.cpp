@@ -205,51 +205,40 @@ void CVorteplanSoftLabelDoc::SetFilter(int slot, std::unique_ptr<CDataTableFilte
     s.filtered = std::move(filtered);
 }
 
-CDataTableBase* CVorteplanSoftLabelDoc::GetTableSnapshot(int slot, int i) const
+const CDataTableBase* CVorteplanSoftLabelDoc::GetTableSnapshot(int slot, int i) const
 {
-    return validSlot(slot) && i >= 0 && i < kTableSnapshotSlots ? m_tables[size_t(slot)].snapshots[size_t(i)].get()
-                                                                : nullptr;
+    if (!validSlot(slot) || i < 0 || size_t(i) >= m_tables[size_t(slot)].undo.size())
+        return nullptr;
+    return &m_tables[size_t(slot)].undo[size_t(i)].table;
 }
 
-CDataTableRowMap* CVorteplanSoftLabelDoc::GetRowMapSnapshot(int slot, int i) const
+const CDataTableRowMap* CVorteplanSoftLabelDoc::GetRowMapSnapshot(int slot, int i) const
 {
-    return validSlot(slot) && i >= 0 && i < kTableSnapshotSlots
-               ? m_tables[size_t(slot)].rowMapSnapshots[size_t(i)].get()
-               : nullptr;
+    if (!validSlot(slot) || i < 0 || size_t(i) >= m_tables[size_t(slot)].undo.size())
+        return nullptr;
+    return &m_tables[size_t(slot)].undo[size_t(i)].rowMap;
 }
 
-CDataTableBase* CVorteplanSoftLabelDoc::GetFilteredSnapshot(int slot, int i) const
+const CDataTableBase* CVorteplanSoftLabelDoc::GetFilteredSnapshot(int slot, int i) const
 {
-    return validSlot(slot) && i >= 0 && i < kTableSnapshotSlots
-               ? m_tables[size_t(slot)].filteredSnapshots[size_t(i)].get()
-               : nullptr;
-}
-
-void CVorteplanSoftLabelDoc::SetTableSnapshot(int slot, int i, std::unique_ptr<CDataTableBase> table,
-                                              std::unique_ptr<CDataTableRowMap> rowMap,
-                                              std::unique_ptr<CDataTableBase> filtered)
-{
-    if (!validSlot(slot) || i < 0 || i >= kTableSnapshotSlots)
-        return;
-    TableSlot& s = m_tables[size_t(slot)];
-    s.snapshots[size_t(i)] = std::move(table);
-    s.rowMapSnapshots[size_t(i)] = std::move(rowMap);
-    s.filteredSnapshots[size_t(i)] = std::move(filtered);
-    s.snapshotTied[size_t(i)] = false;
+    if (!validSlot(slot) || i < 0 || size_t(i) >= m_tables[size_t(slot)].undo.size())
+        return nullptr;
+    return m_tables[size_t(slot)].undo[size_t(i)].filtered.get();
 }
 
 void CVorteplanSoftLabelDoc::DropTableSnapshots(int slot)
 {
-    if (!validSlot(slot))
-        return;
-    TableSlot& s = m_tables[size_t(slot)];
-    for (auto& p : s.snapshots)
-        p.reset();
-    for (auto& p : s.rowMapSnapshots)
-        p.reset();
-    for (auto& p : s.filteredSnapshots)
-        p.reset();
-    s.snapshotTied.fill(false);
+    if (validSlot(slot))
+        m_tables[size_t(slot)].undo.clear();
+}
+
+size_t CVorteplanSoftLabelDoc::GetTableUndoBytes() const
+{
+    size_t bytes = 0;
+    for (const TableSlot& s : m_tables)
+        for (const TableState& state : s.undo)
+            bytes += state.bytes;
+    return bytes;
 }
 
 bool CVorteplanSoftLabelDoc::IsTableUndoOn(int slot) const

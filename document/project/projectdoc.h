@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -110,13 +111,20 @@ public:
     CDataTableRowMap* GetRowMap(int slot);
     // Sets the filter and its filtered copy of a slot together (null: none).
     void SetFilter(int slot, std::unique_ptr<CDataTableFilter> filter, std::unique_ptr<CDataTableBase> filtered);
-    // Undo snapshots of a table: i = 0..15.
-    CDataTableBase* GetTableSnapshot(int slot, int i) const;
-    CDataTableRowMap* GetRowMapSnapshot(int slot, int i) const;
-    CDataTableBase* GetFilteredSnapshot(int slot, int i) const;
-    void SetTableSnapshot(int slot, int i, std::unique_ptr<CDataTableBase> table,
-                          std::unique_ptr<CDataTableRowMap> rowMap, std::unique_ptr<CDataTableBase> filtered);
+    // Undo snapshots of a table, i = 0 the newest: the full table, the
+    // filtered copy (null when the table had no filter) and the row map as
+    // the step found them; null past the last one.
+    const CDataTableBase* GetTableSnapshot(int slot, int i) const;
+    const CDataTableRowMap* GetRowMapSnapshot(int slot, int i) const;
+    const CDataTableBase* GetFilteredSnapshot(int slot, int i) const;
     void DropTableSnapshots(int slot);
+    // Memory the table undo snapshots of all tables keep, in bytes, and the
+    // most they may keep together (see SaveTableUndoState).
+    size_t GetTableUndoBytes() const;
+    size_t GetTableUndoBudget() const { return m_tableUndoBudget; }
+    void SetTableUndoBudget(size_t bytes) { m_tableUndoBudget = bytes; }
+    // A quarter of the machine's memory, at most 1 GiB.
+    static size_t DefaultTableUndoBudget();
     bool IsTableUndoOn(int slot) const;
     void SetTableUndo(int slot, bool on);
 
@@ -575,21 +583,37 @@ private:
     bool ReadProjectTables(RecordReader& reader);
     static bool validSlot(int slot) { return slot >= 0 && slot < kDocSlots; }
 
+    // Everything a table step may change, as the step found it: undoing
+    // the step brings back all of it.
+    struct TableState {
+        CDataTableBase table;
+        std::unique_ptr<CDataTableFilter> filter; // with its items and enabled byte
+        std::unique_ptr<CDataTableBase> filtered;
+        CDataTableMap map;
+        CDataTableRowMap rowMap;
+        bool inStep = false;
+        size_t bytes = 0; // the memory this state keeps
+    };
+
     struct TableSlot {
         std::unique_ptr<CDataTableBase> table;
         std::unique_ptr<CDataTableFilter> filter;
         std::unique_ptr<CDataTableBase> filtered;
-        std::array<std::unique_ptr<CDataTableBase>, kTableSnapshotSlots> snapshots;
-        std::array<std::unique_ptr<CDataTableRowMap>, kTableSnapshotSlots> rowMapSnapshots;
-        std::array<std::unique_ptr<CDataTableBase>, kTableSnapshotSlots> filteredSnapshots;
-        // Snapshot i was taken while the filtered copy was visible and tied
-        // to the full table by the row map.
-        std::array<bool, kTableSnapshotSlots> snapshotTied{};
         CDataTableMap map;
         CDataTableRowMap rowMap;
         bool undoOn = true;
         bool inStep = false;
+        std::deque<TableState> undo; // front: the newest
+        // The user was told that a step of this table kept no undo; said
+        // again only after a step has kept one.
+        bool undoRefusalSaid = false;
     };
+    // Drops the oldest undo states, of the current table first, until
+    // `bytes` more fit the budget; false (nothing more dropped than all)
+    // when they do not fit even then.
+    bool makeRoomForTableUndo(size_t bytes);
+    void refuseTableUndo(const char* why);
+    size_t m_tableUndoBudget = DefaultTableUndoBudget();
 
     // --- filtered copy and full table (projectdoc_filtermap.cpp) --------------------------
     // The one path by which a write into the visible filtered copy reaches
@@ -821,8 +845,18 @@ public:
     bool ToggleFilterColumnFlag(int kind, int column);
 
     // --- undo ------------------------------------------------------------------------------------
+    // Keeps the whole state of the current table (full table, filter with
+    // its items, filtered copy, both maps, in-step state) for undoing the
+    // step that follows. At most GetTableUndoDepth states per table and the
+    // undo budget for all tables together: the oldest go first. A state
+    // larger than the budget, or one that memory cannot hold, is not kept;
+    // the older ones are dropped with it (undoing them would undo this
+    // step too), and the user is told once.
     void SaveTableUndoState();
+    // Brings back the newest state kept; nothing when none is.
     void UndoTable();
+    // Drops the newest state kept, as after a step that changed nothing.
+    void ForgetTableUndoState();
     int GetTableUndoDepth() const;
 
     // The record shown in the design view and the preview (0-based row).

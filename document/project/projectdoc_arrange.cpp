@@ -6,6 +6,7 @@
 #include "content/objects/group.h"
 #include "document/project/projectdoc.h"
 #include "document/project/templateedit.h"
+#include "platform/dib.h"
 
 #include <algorithm>
 
@@ -212,18 +213,46 @@ bool CVorteplanSoftLabelDoc::PasteImageObject(int area, int format, std::string_
 
 // --- structure ------------------------------------------------------------------------------
 
+namespace {
+
+// A picture that stays as it is when turned: its holder cannot turn
+// pictures, or refuses this one as too large.
+bool keepsItsPicture(const CGraphObject& o)
+{
+    const auto* image = dynamic_cast<const CGraphImage*>(&o);
+    const CImageBase* holder = image ? image->GetHolder() : nullptr;
+    if (!holder)
+        return false;
+    if (!holder->CanRotate())
+        return true;
+    const auto* packed = dynamic_cast<const CImageBitmapNew*>(holder);
+    return packed && dib::ParsePacked(packed->Packed()).valid && !dib::CanRotatePacked(packed->Packed());
+}
+
+// Turns the selection. When nothing would turn (every selected object is
+// such a picture) the holders say why and no step is recorded.
+void rotateSelection(CVorteplanSoftLabelDoc& doc, int area, int direction)
+{
+    CGraphCollection* c = Editable(doc, area);
+    if (!c || !c->HasSelection())
+        return;
+    if (!AnySelected(*c, [](const CGraphObject& o) { return !keepsItsPicture(o); })) {
+        c->RotateSelected(direction);
+        return;
+    }
+    Commit(doc, area, [&] { c->RotateSelected(direction); });
+}
+
+} // namespace
+
 void CVorteplanSoftLabelDoc::RotateSelectionLeft(int area)
 {
-    CGraphCollection* c = Editable(*this, area);
-    if (c && c->HasSelection())
-        Commit(*this, area, [&] { c->RotateSelected(1); });
+    rotateSelection(*this, area, 1);
 }
 
 void CVorteplanSoftLabelDoc::RotateSelectionRight(int area)
 {
-    CGraphCollection* c = Editable(*this, area);
-    if (c && c->HasSelection())
-        Commit(*this, area, [&] { c->RotateSelected(-1); });
+    rotateSelection(*this, area, -1);
 }
 
 void CVorteplanSoftLabelDoc::CombineSelection(int area)

@@ -11,11 +11,15 @@
 
 #include "platform/codepage.h"
 #include "platform/modeltext.h"
+#include "platform/uiservices.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -482,14 +486,85 @@ bool CVorteplanSoftLabelDoc::ToggleFilterColumnFlag(int kind, int column)
 
 // --- undo ------------------------------------------------------------------------------------
 
+namespace {
+
+// What a heap block of `n` bytes takes, with the allocator's own header.
+constexpr size_t heapBlock(size_t n)
+{
+    return n == 0 ? 0 : ((n + 15) & ~size_t(15)) + 16;
+}
+
+// The memory a copy of the table keeps: its rows, their cells and the
+// texts too long to be held inside a cell.
+size_t tableBytes(const CDataTableBase& table)
+{
+    size_t bytes = sizeof(CDataTableBase) + heapBlock(size_t(table.GetRowCount()) * sizeof(CDataTableRow));
+    constexpr size_t kInline = sizeof(std::string) - 2 * sizeof(size_t) - 1;
+    for (int r = 0; r < table.GetRowCount(); ++r) {
+        const int cells = table.GetCellCount(r);
+        bytes += heapBlock(size_t(cells) * sizeof(CDataTableCell));
+        for (int c = 0; c < cells; ++c) {
+            const size_t length = table.GetCellText(r, c).size();
+            if (length > kInline)
+                bytes += heapBlock(length + 1);
+        }
+    }
+    return bytes;
+}
+
+} // namespace
+
+size_t CVorteplanSoftLabelDoc::DefaultTableUndoBudget()
+{
+    constexpr size_t kMost = size_t(1) << 30;
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return kMost;
+    return size_t(std::min<uint64_t>(kMost, uint64_t(pages) * uint64_t(pageSize) / 4));
+}
+
 int CVorteplanSoftLabelDoc::GetTableUndoDepth() const
 {
-    const TableSlot& s = currentSlot();
-    size_t present = 0;
-    while (present < s.snapshots.size() && s.snapshots[present])
-        ++present;
+    const size_t present = currentSlot().undo.size();
     const size_t byMemory = size_t(std::sqrt(double(addressSpaceMb())));
     return int(std::min(std::max(present, byMemory), size_t(kTableSnapshotSlots)));
+}
+
+bool CVorteplanSoftLabelDoc::makeRoomForTableUndo(size_t bytes)
+{
+    size_t kept = GetTableUndoBytes();
+    auto dropOldest = [&kept](TableSlot& s) {
+        kept -= s.undo.back().bytes;
+        s.undo.pop_back();
+    };
+    TableSlot& current = currentSlot();
+    while (kept > m_tableUndoBudget || bytes > m_tableUndoBudget - kept) {
+        if (!current.undo.empty()) {
+            dropOldest(current);
+            continue;
+        }
+        // Then the states of the other tables, the largest stack first.
+        TableSlot* largest = nullptr;
+        for (TableSlot& s : m_tables)
+            if (!s.undo.empty() && (!largest || s.undo.size() > largest->undo.size()))
+                largest = &s;
+        if (!largest)
+            return false;
+        dropOldest(*largest);
+    }
+    return true;
+}
+
+void CVorteplanSoftLabelDoc::refuseTableUndo(const char* why)
+{
+    TableSlot& s = currentSlot();
+    s.undo.clear();
+    if (s.undoRefusalSaid)
+        return;
+    s.undoRefusalSaid = true;
+    ShowUserMessage(std::string("This change of the table can not be undone: ") + why, {},
+                    MessageIcon::Information);
 }
 
 void CVorteplanSoftLabelDoc::SaveTableUndoState()
@@ -498,52 +573,53 @@ void CVorteplanSoftLabelDoc::SaveTableUndoState()
     if (!s.undoOn)
         return;
     const size_t depth = size_t(std::max(GetTableUndoDepth(), 1));
-    auto push = [depth](auto& stack, auto snapshot) {
-        stack[depth - 1].reset();
-        for (size_t i = depth - 1; i > 0; --i)
-            stack[i] = std::move(stack[i - 1]);
-        stack[0] = std::move(snapshot);
-    };
-    push(s.snapshots, std::make_unique<CDataTableBase>(*s.table));
-    for (size_t i = depth - 1; i > 0; --i)
-        s.snapshotTied[i] = s.snapshotTied[i - 1];
-    s.snapshotTied[0] = IsTableFilterEnabled() && s.inStep;
-    if (s.filter) {
-        push(s.filteredSnapshots,
-             s.filtered ? std::make_unique<CDataTableBase>(*s.filtered) : std::make_unique<CDataTableBase>());
-        push(s.rowMapSnapshots, std::make_unique<CDataTableRowMap>(s.rowMap));
+    while (s.undo.size() >= depth)
+        s.undo.pop_back();
+    size_t bytes = sizeof(TableState) + tableBytes(*s.table) + heapBlock(size_t(s.rowMap.GetSize()) * 4);
+    if (s.filter)
+        bytes += heapBlock(sizeof(CDataTableFilter));
+    if (s.filtered)
+        bytes += tableBytes(*s.filtered);
+    if (!makeRoomForTableUndo(bytes)) {
+        refuseTableUndo("the table needs more memory than undo may keep.");
+        return;
     }
+    try {
+        TableState state{*s.table,
+                         s.filter ? std::make_unique<CDataTableFilter>(*s.filter) : nullptr,
+                         s.filtered ? std::make_unique<CDataTableBase>(*s.filtered) : nullptr,
+                         s.map,
+                         s.rowMap,
+                         s.inStep,
+                         bytes};
+        s.undo.push_front(std::move(state));
+    } catch (const std::bad_alloc&) {
+        refuseTableUndo("there is not enough memory to keep it.");
+        return;
+    }
+    s.undoRefusalSaid = false;
 }
 
 void CVorteplanSoftLabelDoc::UndoTable()
 {
     TableSlot& s = currentSlot();
-    if (!s.snapshots[0])
+    if (s.undo.empty())
         return;
-    auto pop = [](auto& stack) {
-        auto newest = std::move(stack[0]);
-        for (size_t i = 0; i + 1 < stack.size(); ++i)
-            stack[i] = std::move(stack[i + 1]);
-        stack.back().reset();
-        return newest;
-    };
-    s.table = pop(s.snapshots);
-    const bool tied = s.snapshotTied[0];
-    std::move(s.snapshotTied.begin() + 1, s.snapshotTied.end(), s.snapshotTied.begin());
-    s.snapshotTied.back() = false;
-    if (s.filteredSnapshots[0]) {
-        auto filtered = pop(s.filteredSnapshots);
-        if (s.filter)
-            s.filtered = std::move(filtered);
-        if (auto rowMap = pop(s.rowMapSnapshots))
-            s.rowMap = *rowMap;
-    }
-    // A copy saved while the filter was off (or not tied) knows nothing of
-    // the full table it comes back with: the filter builds it anew.
-    if (IsTableFilterEnabled() && !tied) {
-        s.filtered->RemoveAllRows();
-        ApplyTableFilter();
-    }
+    TableState state = std::move(s.undo.front());
+    s.undo.pop_front();
+    *s.table = std::move(state.table);
+    s.filter = std::move(state.filter);
+    s.filtered = std::move(state.filtered);
+    s.map = state.map;
+    s.rowMap = std::move(state.rowMap);
+    s.inStep = state.inStep;
+}
+
+void CVorteplanSoftLabelDoc::ForgetTableUndoState()
+{
+    TableSlot& s = currentSlot();
+    if (!s.undo.empty())
+        s.undo.pop_front();
 }
 
 void CVorteplanSoftLabelDoc::SetCurrentTableRow(int row)

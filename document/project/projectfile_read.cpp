@@ -76,7 +76,14 @@ bool CVorteplanSoftLabelDoc::ReadTableRecord(RecordReader& r)
         return false;
     s.filter = std::move(filter);
     s.filtered = std::make_unique<CDataTableBase>();
-    return s.filtered->Load(r);
+    int wholeRows = 0;
+    if (s.filtered->Load(r, &wholeRows))
+        return true;
+    // A row of the copy cut short is dropped: tied to the full table after
+    // the read, it would become a row of the table it never was.
+    while (s.filtered->GetRowCount() > wholeRows)
+        s.filtered->DeleteRow(s.filtered->GetRowCount() - 1);
+    return false;
 }
 
 bool CVorteplanSoftLabelDoc::ReadProjectTemplates(RecordReader& r)

@@ -1,7 +1,10 @@
 #include "document/template/template.h"
 
+#include "platform/uiservices.h"
+
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -167,8 +170,16 @@ void CTemplate::SaveUndoState(int area, bool clearRedo)
         return;
     if (clearRedo)
         ClearRedo();
-    m_undo[size_t(area)].Push(m_areas[size_t(area)]->CloneCollection(), size_t(GetUndoDepth(area)));
-    m_markerUndo.Push(m_job.Clone());
+    // Both snapshots are made before either is kept: the histories stay in
+    // step when memory runs out, and the edit goes on without an undo.
+    try {
+        std::unique_ptr<CGraphCollection> snapshot = m_areas[size_t(area)]->CloneCollection();
+        std::unique_ptr<CModuleMarkingJob> job = m_job.Clone();
+        m_undo[size_t(area)].Push(std::move(snapshot), size_t(GetUndoDepth(area)));
+        m_markerUndo.Push(std::move(job));
+    } catch (const std::bad_alloc&) {
+        ShowUserMessage("There is not enough memory to keep this change for Undo.", {}, MessageIcon::Warning);
+    }
 }
 
 void CTemplate::SaveUndoStateWithJob(int area)

@@ -133,6 +133,7 @@ int CTableFilterDlg::EndLabelEdit(int row, int column, const std::string& text)
 {
     if (column == 1 && row >= 1 && row < kGridRows) {
         if (m_doc.GetFilterFieldText(row - 1) != text && m_doc.GetFilter(m_doc.GetCurrentTableIndex())) {
+            m_doc.SaveTableUndoState();
             m_doc.SetFilterFieldText(row - 1, text);
             m_doc.SetModifiedFlag(true);
         }
@@ -153,6 +154,7 @@ void CTableFilterDlg::toggleMark(int row, int column)
 {
     if (!m_doc.GetFilter(m_doc.GetCurrentTableIndex()))
         return;
+    m_doc.SaveTableUndoState();
     m_doc.ToggleFilterColumnFlag(row - 1, column - 2);
     m_doc.SetModifiedFlag(true);
     refilter();
@@ -167,6 +169,9 @@ void CTableFilterDlg::refilter()
 void CTableFilterDlg::markingTypeChosen(int index)
 {
     m_markingType = std::max(0, index);
+    const CDataTableFilter* current = m_doc.GetFilter(m_doc.GetCurrentTableIndex());
+    if (current && current->GetMarkingType() != m_markingType)
+        m_doc.SaveTableUndoState();
     if (CDataTableFilter* filter = m_doc.GetFilter(m_doc.GetCurrentTableIndex())) {
         filter->SetMarkingType(m_markingType);
         m_doc.SetModifiedFlag(true);

@@ -263,10 +263,7 @@ bool CVorteplanSoftTableView::CanUndo() const
 {
     if (!m_doc)
         return false;
-    const int slot = m_doc->GetCurrentTableIndex();
-    if (!m_doc->GetTableSnapshot(slot, 0))
-        return false;
-    return !m_doc->GetFilter(slot) || m_doc->GetFilteredSnapshot(slot, 0);
+    return m_doc->GetTableSnapshot(m_doc->GetCurrentTableIndex(), 0) != nullptr;
 }
 
 void CVorteplanSoftTableView::Undo()

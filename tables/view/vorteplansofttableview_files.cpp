@@ -38,6 +38,8 @@ void CVorteplanSoftTableView::ImportTable()
             m_doc->SetModifiedFlag(true);
             repaintAll();
             UpdateGridRows();
+        } else {
+            m_doc->ForgetTableUndoState();
         }
     }
     m_pGrid->setFocus();
@@ -59,7 +61,9 @@ void CVorteplanSoftTableView::LoadFilter()
     const auto path = Ui().AskOpenFileName(fileRequest("Filter files|*.filter|", "filter"));
     if (!path || !m_doc)
         return;
+    m_doc->SaveTableUndoState();
     if (!m_doc->ReadTableFilterFile(*path)) {
+        m_doc->ForgetTableUndoState();
         Ui().ShowMessage(UserMessage{"Can not open file " + fileName(*path), {}, MessageIcon::Error});
         return;
     }
@@ -91,6 +95,7 @@ bool CVorteplanSoftTableView::AskToCreateFilter()
                  MessageButtons::YesNo, MessageAnswer::No);
     if (answer != MessageAnswer::Yes)
         return false;
+    m_doc->SaveTableUndoState();
     m_doc->SetupTableFilter();
     return true;
 }
@@ -101,6 +106,8 @@ void CVorteplanSoftTableView::EnableFilter()
         return;
     if (!m_doc->GetFilter(m_doc->GetCurrentTableIndex()))
         SetupFilter();
+    if (m_doc->GetFilter(m_doc->GetCurrentTableIndex()))
+        m_doc->SaveTableUndoState();
     m_doc->EnableTableFilter();
     UpdateGridRows();
 }

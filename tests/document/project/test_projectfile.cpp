@@ -475,10 +475,20 @@ void expectKeptUpTo(CVorteplanSoftLabelDoc& doc, const DamagedProject& d, size_t
     // column B is hidden.
     EXPECT_EQ(doc.GetFilter(1) != nullptr, n >= d.filterEnd) << n;
     EXPECT_EQ(doc.GetTableMap(1)->GetAt(1), n >= d.filterEnd ? 2 : 1) << n;
+    // A row of the filtered copy is kept when read whole: tied to the full
+    // table, which it matches no row of, it becomes a row of it too. A row
+    // cut short is no row of either.
+    size_t filteredRowEnd = 0;
+    for (const DamagedProject::Cell& c : d.cells)
+        if (c.filtered)
+            filteredRowEnd = std::max(filteredRowEnd, c.end);
     for (const DamagedProject::Cell& c : d.cells) {
         const CDataTableBase* table = c.filtered ? doc.GetFilteredTable(c.table) : doc.GetTable(c.table);
         const std::string text = table ? table->GetCellText(c.row, c.column) : std::string();
-        EXPECT_EQ(text, n >= c.end ? c.text : std::string()) << n << ": " << c.text;
+        EXPECT_EQ(text, n >= (c.filtered ? filteredRowEnd : c.end) ? c.text : std::string()) << n << ": " << c.text;
+    }
+    if (n >= d.filterEnd) {
+        EXPECT_EQ(doc.GetTable(1)->GetRowCount(), n >= filteredRowEnd ? 2 : 1) << n;
     }
 }
 

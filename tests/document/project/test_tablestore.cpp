@@ -283,6 +283,58 @@ TEST_F(TableStoreTest, UndoKeepsSixteenSnapshotsAndHonoursTheSwitch)
     EXPECT_EQ(full().GetCellText(0, 0), "kept");
 }
 
+TEST_F(TableStoreTest, UndoKeepsWithinItsBudgetOldestFirst)
+{
+    std::vector<std::string> columnA;
+    for (int i = 0; i < 1000; ++i)
+        columnA.push_back("a long cell string of row " + std::to_string(i));
+    fillTable(columnA);
+    addFilter();
+    doc.EnableTableFilter();
+    doc.SaveTableUndoState();
+    const size_t step = doc.GetTableUndoBytes();
+    // The copies of both tables at least, not more than ten times them.
+    EXPECT_GT(step, size_t(1000) * (40 + 2 * 32));
+    EXPECT_LT(step, size_t(1000) * (40 + 2 * 32) * 10);
+
+    // Room for three steps: the fourth drops the oldest.
+    doc.SetTableUndoBudget(step * 3);
+    for (int i = 1; i <= 3; ++i) {
+        doc.SetTableCellText("edit " + std::to_string(i), 0, 0);
+        doc.SaveTableUndoState();
+    }
+    EXPECT_NE(doc.GetTableSnapshot(0, 2), nullptr);
+    EXPECT_EQ(doc.GetTableSnapshot(0, 3), nullptr);
+    EXPECT_LE(doc.GetTableUndoBytes(), doc.GetTableUndoBudget());
+    EXPECT_EQ(doc.GetTableSnapshot(0, 2)->GetCellText(0, 0), "edit 1");
+    EXPECT_TRUE(m_ui.messages.empty());
+
+    // Another table's steps make room by dropping this one's oldest.
+    doc.SetCurrentTable(1);
+    doc.GetTable(1)->SetCellText(0, 0, "small");
+    doc.SaveTableUndoState();
+    doc.SetCurrentTable(0);
+    EXPECT_EQ(doc.GetTableSnapshot(0, 2), nullptr);
+    EXPECT_NE(doc.GetTableSnapshot(1, 0), nullptr);
+
+    // A step larger than the whole budget keeps no undo, nor the older
+    // steps it would undo with it, and says so once.
+    doc.SetTableUndoBudget(step / 2);
+    doc.SaveTableUndoState();
+    doc.SaveTableUndoState();
+    EXPECT_EQ(doc.GetTableSnapshot(0, 0), nullptr);
+    EXPECT_EQ(m_ui.messages.size(), 1u);
+    doc.UndoTable(); // nothing to undo
+    EXPECT_EQ(full().GetCellText(0, 0), "edit 3");
+    // Once a step is kept again, the next refusal is said again.
+    doc.SetTableUndoBudget(step * 2);
+    doc.SaveTableUndoState();
+    EXPECT_NE(doc.GetTableSnapshot(0, 0), nullptr);
+    doc.SetTableUndoBudget(step / 2);
+    doc.SaveTableUndoState();
+    EXPECT_EQ(m_ui.messages.size(), 2u);
+}
+
 TEST_F(TableStoreTest, ReplacingTheCurrentTableIsOneUndoStep)
 {
     fillTable({"a0", "x1"});
@@ -452,4 +504,113 @@ TEST_F(ProjectTest, FilteredEditsReachTheFullTable)
         EXPECT_TRUE(holds(*back->GetFilteredTable(0), c.refiltered)) << "reopened";
         EXPECT_TRUE(m_ui.messages.empty());
     }
+}
+
+namespace {
+
+// The cable list of the undo cases: the filter keeps rows whose column B
+// holds "3G" and leaves column C out, so the filtered view shows A, B, D.
+std::unique_ptr<CVorteplanSoftLabelDoc> cableDocument(bool filterOn)
+{
+    auto doc = std::make_unique<CVorteplanSoftLabelDoc>();
+    EXPECT_TRUE(doc->OnNewDocument());
+    const Rows rows{{"W101", "3G1.5", "W101-3G15", "10"},
+                    {"W102", "5G2.5", "W102-5G25", "20"},
+                    {"W103", "3G2.5", "W103-3G25", "30"}};
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            doc->GetTable(0)->SetCellText(int(r), int(c), rows[r][c]);
+    auto filter = std::make_unique<CDataTableFilter>();
+    filter->SetIncludeText("3G", 0);
+    filter->GetItem(1)->m_include[0] = 1;
+    filter->GetItem(2)->m_used = 0;
+    doc->SetFilter(0, std::move(filter), nullptr);
+    if (filterOn)
+        doc->EnableTableFilter();
+    return doc;
+}
+
+// Everything of a table that a step may change and its undo brings back.
+struct TableStateSeen {
+    CDataTableBase full, filtered;
+    CDataTableFilter filter;
+    CDataTableMap map;
+    CDataTableRowMap rowMap;
+    bool inStep, enabled;
+    std::vector<int> sourceColumns; // the full column each shown column shows
+
+    explicit TableStateSeen(CVorteplanSoftLabelDoc& doc)
+        : full(*doc.GetTable(0)), filtered(*doc.GetFilteredTable(0)), filter(*doc.GetFilter(0)),
+          map(*doc.GetTableMap(0)), rowMap(*doc.GetRowMap(0)), inStep(doc.IsFilterInStep(0)),
+          enabled(doc.IsTableFilterEnabled())
+    {
+        for (int k = 0; k < 4; ++k)
+            sourceColumns.push_back(doc.GetSourceColumnIndex(k));
+    }
+    bool operator==(const TableStateSeen&) const = default;
+};
+
+struct TableStep {
+    const char* name;
+    void (*step)(CVorteplanSoftLabelDoc& doc);
+};
+
+} // namespace
+
+TEST_F(ProjectTest, EveryTableStepIsUndoneWhole)
+{
+    const std::vector<TableStep> steps{
+        {"cell edit", [](CVorteplanSoftLabelDoc& d) { d.SetTableCellText("NEW", 0, 1); }},
+        {"insert row", [](CVorteplanSoftLabelDoc& d) { d.InsertTableRow(1); }},
+        {"delete row", [](CVorteplanSoftLabelDoc& d) { d.DeleteTableRows(0); }},
+        {"insert column", [](CVorteplanSoftLabelDoc& d) { d.InsertTableColumn(1); }},
+        {"delete column", [](CVorteplanSoftLabelDoc& d) { d.DeleteTableColumn(0); }},
+        {"sort", [](CVorteplanSoftLabelDoc& d) { d.SortTable(0, true); }},
+        {"fill with insert",
+         [](CVorteplanSoftLabelDoc& d) { d.FillTableColumn({"F1", "F2"}, 0, 0, 2, true); }},
+        {"paste below the rows",
+         [](CVorteplanSoftLabelDoc& d) {
+             for (int c = 0; c < 3; ++c)
+                 d.SetTableCellText("P", d.GetTableRowCount() + 1, c);
+         }},
+        {"import",
+         [](CVorteplanSoftLabelDoc& d) {
+             CDataTableBase imported;
+             imported.SetCellText(0, 1, "3G9");
+             d.ReplaceCurrentTable(imported, "Sheet1");
+         }},
+        {"filter switched", [](CVorteplanSoftLabelDoc& d) { d.EnableTableFilter(); }},
+        {"column shown",
+         [](CVorteplanSoftLabelDoc& d) {
+             d.ToggleFilterColumnFlag(0, 2);
+             d.ReapplyTableFilter();
+         }},
+        {"include text",
+         [](CVorteplanSoftLabelDoc& d) {
+             d.SetFilterFieldText(5, "5G");
+             d.ReapplyTableFilter();
+         }},
+    };
+    for (const bool filterOn : {true, false})
+        for (const TableStep& s : steps) {
+            SCOPED_TRACE(std::string(s.name) + (filterOn ? ", filter on" : ", filter off"));
+            std::unique_ptr<CVorteplanSoftLabelDoc> doc = cableDocument(filterOn);
+            const TableStateSeen before(*doc);
+            doc->SaveTableUndoState();
+            s.step(*doc);
+            doc->UndoTable();
+            const TableStateSeen after(*doc);
+            EXPECT_EQ(after.full, before.full);
+            EXPECT_EQ(after.filtered, before.filtered);
+            EXPECT_TRUE(after.filter == before.filter) << "the filter's items";
+            EXPECT_EQ(after.sourceColumns, before.sourceColumns) << "the grid's columns";
+            EXPECT_TRUE(after == before) << "maps, in-step state";
+
+            // Typed into the third column the grid shows: D with the
+            // filter on, C with it off.
+            doc->SetTableCellText("EDIT", 0, 2);
+            EXPECT_EQ(doc->GetTable(0)->GetCellText(0, filterOn ? 3 : 2), "EDIT");
+            EXPECT_EQ(doc->GetTable(0)->GetCellText(0, filterOn ? 2 : 3), filterOn ? "W101-3G15" : "10");
+            EXPECT_EQ(doc->GetTable(0)->GetRowCount(), 3);
+        }
 }

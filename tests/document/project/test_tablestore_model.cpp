@@ -48,7 +48,7 @@ struct Model {
     struct Snapshot {
         Table full, filtered;
         std::vector<int> origin;
-        bool tied; // taken while the filtered view was on and in step
+        bool enabled, inStep;
     };
     std::deque<Snapshot> undo;
 
@@ -181,7 +181,7 @@ struct Model {
     }
     void save()
     {
-        undo.push_front({full, filtered, origin, enabled && inStep});
+        undo.push_front({full, filtered, origin, enabled, inStep});
         if (undo.size() > 16)
             undo.pop_back();
     }
@@ -189,14 +189,13 @@ struct Model {
     {
         if (undo.empty())
             return;
+        // The whole state comes back, the filter switched as it was.
         full = undo.front().full;
         filtered = undo.front().filtered;
         origin = undo.front().origin;
-        const bool tied = undo.front().tied;
+        enabled = undo.front().enabled;
+        inStep = undo.front().inStep;
         undo.pop_front();
-        // A copy saved with the filter off is built anew from the full table.
-        if (enabled && !tied)
-            apply();
     }
 };
 

@@ -1,6 +1,8 @@
 // Area undo and redo (32 deep, with the module-marking job snapshots
 // beside them), locked templates, and the label-definition operations.
+#include "content/images/graphimage.h"
 #include "document/label/labelfile.h"
+#include "platform/dib.h"
 
 #include "support/templateedit_fixture.h"
 
@@ -86,6 +88,74 @@ TEST_F(EditTest, UndoRestoresTheModuleMarkingJobWithTheArea)
     EXPECT_EQ(tpl().GetJob().GetMaterialLength(), 100000);
     ASSERT_TRUE(doc->Redo(0));
     EXPECT_EQ(tpl().GetJob().GetMaterialLength(), 150000);
+}
+
+TEST_F(EditTest, ARefusedRotateKeepsNoUndoEntry)
+{
+    // A packed run-length bitmap declaring 8000 x 8000 pixels: too large to
+    // turn.
+    std::string packed;
+    auto le = [&packed](uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            packed.push_back(char((v >> (8 * i)) & 0xFF));
+    };
+    for (const auto& [value, size] : std::initializer_list<std::pair<uint32_t, int>>{
+             {40, 4}, {8000, 4}, {8000, 4}, {1, 2}, {8, 2}, {1, 4}, {2, 4}, {0, 4}, {0, 4}, {2, 4}, {0, 4}})
+        le(value, size);
+    le(0x00FF0000u, 4);
+    le(0x000000FFu, 4);
+    packed += std::string("\0\1", 2);
+    auto holder = std::make_unique<CImageBitmapNew>();
+    holder->SetPacked(packed);
+    ASSERT_TRUE(dib::ParsePacked(holder->Packed()).valid);
+    add<CGraphImageExtExt>(0, 0, 5000, 5000)->SetHolder(std::move(holder));
+
+    expectNoEdit([&] {
+        doc->RotateSelectionLeft(0);
+        doc->RotateSelectionRight(0);
+    });
+    EXPECT_EQ(m_ui.messages.size(), 2u) << "each refusal is said";
+    // Beside a shape that turns, the turn is a step.
+    add<CGraphRect>(0, 0, 1000, 2000);
+    doc->RotateSelectionLeft(0);
+    EXPECT_EQ(undoCount(), 1);
+}
+
+TEST_F(EditTest, SnapshotsShareThePicturesTheStepLeftAsTheyWere)
+{
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    auto holder = std::make_unique<CImageBitmapNew>();
+    holder->SetPacked(dib::ImageToPacked24(picture));
+    CGraphImageExtExt* image = add<CGraphImageExtExt>(0, 0, 5000, 5000, false);
+    image->SetHolder(std::move(holder));
+    add<CGraphRect>(0, 0, 1000, 1000);
+    auto pictureOf = [](const CGraphCollection& c) -> const CImageBitmapNew& {
+        return *static_cast<const CImageBitmapNew*>(static_cast<const CGraphImage*>(c.GetAt(0))->GetHolder());
+    };
+    const CGraphCollection* snapshot = nullptr;
+    auto newest = [&] { return tpl().GetUndoHistory(0)->Newest(); };
+
+    // A move beside the picture: the snapshot holds the same picture.
+    doc->SetSelectionX(0, 2000);
+    snapshot = newest();
+    ASSERT_NE(snapshot, nullptr);
+    EXPECT_TRUE(pictureOf(*snapshot).SharesPictureWith(pictureOf(area())));
+    ASSERT_TRUE(doc->Undo(0));
+    ASSERT_TRUE(doc->Redo(0));
+    EXPECT_TRUE(pictureOf(*newest()).SharesPictureWith(pictureOf(area())));
+
+    // The picture turned: the document has a new one, the snapshot the old,
+    // and undo brings the old one back.
+    area().DeselectAll();
+    area().GetAt(0)->SetSelected(true);
+    const std::string before = pictureOf(area()).Packed();
+    doc->RotateSelectionLeft(0);
+    EXPECT_NE(pictureOf(area()).Packed(), before);
+    EXPECT_EQ(pictureOf(*newest()).Packed(), before);
+    EXPECT_FALSE(pictureOf(*newest()).SharesPictureWith(pictureOf(area())));
+    ASSERT_TRUE(doc->Undo(0));
+    EXPECT_EQ(pictureOf(area()).Packed(), before);
 }
 
 TEST_F(EditTest, LockedTemplateRefusesEveryChange)

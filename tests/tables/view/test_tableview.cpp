@@ -246,6 +246,17 @@ TEST_F(TableViewTest, HeadersNameImageColumnsAndFilterGaps)
     EXPECT_EQ(text, "C") << "the letter of the source column";
     view->GetDispInfo(0, 3, text);
     EXPECT_EQ(text, "Image 1");
+    // A column inserted before A and undone: the headers are as they were,
+    // and a typed cell lands in the column its header names.
+    focus(1, 1);
+    view->InsertColumn();
+    view->Undo();
+    view->GetDispInfo(0, 2, text);
+    EXPECT_EQ(text, "C");
+    view->GetDispInfo(0, 3, text);
+    EXPECT_EQ(text, "Image 1");
+    doc.SetTableCellText("typed", 0, 1);
+    EXPECT_EQ(table().GetCellText(0, 2), "typed");
     // The last grid column shows no table column: it opens no editor.
     view->GetDispInfo(0, 26, text);
     EXPECT_EQ(text, "");
