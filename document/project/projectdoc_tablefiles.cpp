@@ -26,9 +26,18 @@ std::string localName(const QString& path)
     return QFile::encodeName(path).toStdString();
 }
 
-std::optional<QByteArray> readFile(const QString& path, int64_t limit)
+std::optional<QByteArray> readFile(const QString& path, int64_t limit, files::FileError* error = nullptr)
 {
-    return files::ReadRegularFile(path, limit);
+    return files::ReadRegularFile(path, limit, error);
+}
+
+// "Can not open file", with the reason when it is the file's size.
+std::string cannotOpen(const CVorteplanSoftLabelDoc& doc, const QString& path, files::FileError error)
+{
+    std::string text = "Can not open file " + localName(path);
+    if (error == files::FileError::TooLarge)
+        text += ": " + doc.FileSizeLimitText(-1);
+    return text;
 }
 
 std::string_view view(const QByteArray& bytes)
@@ -74,9 +83,10 @@ bool CVorteplanSoftLabelDoc::ImportTableFile(const QString& path)
 {
     if (IsTbfFile(path))
         return ReadTbfFile(path);
-    const std::optional<QByteArray> bytes = readFile(path, tablefile::kMaxFileSize);
+    files::FileError error = files::FileError::None;
+    const std::optional<QByteArray> bytes = readFile(path, m_maxFileBytes, &error);
     if (!bytes) {
-        ShowUserMessage("Can not open file " + localName(path), {}, MessageIcon::Error);
+        ShowUserMessage(cannotOpen(*this, path, error), {}, MessageIcon::Error);
         return false;
     }
     const std::optional<tablefile::TblHeader> header = tablefile::ReadTblHeader(view(*bytes));
@@ -98,9 +108,10 @@ bool CVorteplanSoftLabelDoc::ImportTableFile(const QString& path)
 
 bool CVorteplanSoftLabelDoc::ReadTbfFile(const QString& path)
 {
-    const std::optional<QByteArray> bytes = readFile(path, tablefile::kMaxFileSize);
+    files::FileError error = files::FileError::None;
+    const std::optional<QByteArray> bytes = readFile(path, m_maxFileBytes, &error);
     if (!bytes) {
-        ShowUserMessage("Can not open file " + localName(path), {}, MessageIcon::Error);
+        ShowUserMessage(cannotOpen(*this, path, error), {}, MessageIcon::Error);
         return false;
     }
     // Read into a copy of the slot: a refused file leaves the slot as it was.
@@ -137,7 +148,14 @@ bool CVorteplanSoftLabelDoc::ReadTbfFile(const QString& path)
 bool CVorteplanSoftLabelDoc::WriteTbfFile(const QString& path, std::string* error)
 {
     const TableSlot& s = currentSlot();
-    return files::SaveFileAtomically(path, tablefile::WriteTbf(*s.table, s.filter.get(), s.filtered.get()), error);
+    const std::string bytes = tablefile::WriteTbf(*s.table, s.filter.get(), s.filtered.get());
+    // A file the reader would refuse is not written: the old one stays.
+    if (int64_t(bytes.size()) > m_maxFileBytes) {
+        if (error)
+            *error = FileSizeLimitText(int64_t(bytes.size()));
+        return false;
+    }
+    return files::SaveFileAtomically(path, bytes, error);
 }
 
 void CVorteplanSoftLabelDoc::SetupTableFilter()
@@ -162,7 +180,7 @@ void CVorteplanSoftLabelDoc::ReapplyTableFilter()
 
 bool CVorteplanSoftLabelDoc::ReadTableFilterFile(const QString& path)
 {
-    const std::optional<QByteArray> bytes = readFile(path, tablefile::kMaxFileSize);
+    const std::optional<QByteArray> bytes = readFile(path, m_maxFileBytes);
     if (!bytes)
         return false;
     std::optional<CDataTableFilter> filter = tablefile::ReadFilterFile(view(*bytes));
