@@ -33,6 +33,8 @@ struct ExcelImportResult {
     // extension, " - " and the sheet name.
     std::string sheetName;
     QString tabName;
+    // Failed: why, when it is known (a newer format, a password, the size).
+    std::string reason;
 };
 
 class CExcelFileManager {
