@@ -82,6 +82,10 @@ ExcelImportResult CExcelFileManager::Import(const QString& path, const CDataTabl
     else if (error == files::FileError::TooLarge)
         result.reason = "the file is larger than " + std::to_string(kMaxFileSize >> 20) +
                         " MB, the most the program imports";
+    if (result.status == ExcelImportResult::Status::Ok && result.columnsPastZ)
+        ShowUserMessage("The sheet has cells after column Z: the table has columns A to Z only, and they have not "
+                        "been imported.",
+                        {}, MessageIcon::Warning);
     if (result.status == ExcelImportResult::Status::Failed)
         ShowUserMessage("Can not open file " + codepage::FromUnicode(path, m_codePage) +
                             (result.reason.empty() ? std::string() : ": " + result.reason),
@@ -164,6 +168,7 @@ ExcelImportResult CExcelFileManager::ImportData(std::string_view data, const QSt
         return result;
     }
     result.status = ExcelImportResult::Status::Ok;
+    result.columnsPastZ = reader->HadColumnsPastZ();
     result.tabName = fileName + QStringLiteral(" - ") + codepage::ToUnicode(result.sheetName, m_codePage);
     return result;
 }

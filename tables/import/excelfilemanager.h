@@ -35,6 +35,8 @@ struct ExcelImportResult {
     QString tabName;
     // Failed: why, when it is known (a newer format, a password, the size).
     std::string reason;
+    // Ok: the sheet had cells after column Z, which were not brought in.
+    bool columnsPastZ = false;
 };
 
 class CExcelFileManager {

@@ -327,3 +327,58 @@ TEST(ExcelImport, UnreadableWorkbooksSayWhy)
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Can not open file " + path.toStdString() + ": " + newer);
 }
+
+// A sheet with cells after column Z brings in A to Z and says that the
+// rest was not brought in; a cell in Z is brought in without a word.
+TEST(ExcelImport, CellsAfterColumnZAreSaid)
+{
+    CRecordingUi ui;
+    UiScope scope(ui);
+    ScriptedChooser chooser;
+    chooser.answer = 0;
+    auto sheetWith = [](uint32_t column, uint16_t type) {
+        Stream s;
+        s.rec(0x0409, fields({{2, 0}, {2, 0x10}})).rec(0x0204, label5(0, 0, "a"));
+        if (type == 0x0204)
+            s.rec(0x0204, label5(0, column, "far"));
+        else
+            s.rec(0x0203, number(0, column, 0, 2.5));
+        s.rec(0x000A, "");
+        return s.data();
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool pastZ;
+    };
+    const std::vector<Case> cases = {
+        {"a text in Z", sheetWith(25, 0x0204), false},
+        {"a text in AA", sheetWith(26, 0x0204), true},
+        {"a number in Z", sheetWith(25, 0x0203), false},
+        {"a number in IV", sheetWith(255, 0x0203), true},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath("sheet.xls");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes.data(), qint64(c.bytes.size()));
+        f.close();
+        ui.messages.clear();
+        CExcelFileManager manager(chooser, '.');
+        const ExcelImportResult r = manager.Import(path, CDataTableBase());
+        ASSERT_EQ(r.status, Status::Ok);
+        EXPECT_EQ(r.columnsPastZ, c.pastZ);
+        EXPECT_EQ(r.table.GetCellText(0, 0), "a");
+        EXPECT_LE(r.table.GetCellCount(0), CDataTableBase::kColumnCount);
+        if (c.pastZ) {
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0].text, "The sheet has cells after column Z: the table has columns A to Z only, "
+                                           "and they have not been imported.");
+        } else {
+            EXPECT_TRUE(ui.messages.empty());
+            EXPECT_FALSE(r.table.GetCellText(0, 25).empty());
+        }
+    }
+}
