@@ -99,3 +99,10 @@ void ShowUserMessage(const std::string& text, const std::string& caption, Messag
 {
     Ui().ShowMessage(UserMessage{text, caption, icon});
 }
+
+std::string TextTooLongMessage(size_t maxBytes)
+{
+    const size_t megabytes = maxBytes >> 20;
+    std::string size = megabytes > 0 ? std::to_string(megabytes) + " MB" : std::to_string(maxBytes) + " bytes";
+    return "The text is larger than " + size + " and cannot be pasted. Nothing has been changed.";
+}

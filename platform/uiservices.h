@@ -63,9 +63,9 @@ enum class SystemMetricId { WheelScrollLines, DoubleClickTime, ScrollBarExtent, 
 // How a drag ended.
 enum class DropEffect { None, Copy, Move };
 
-// Clipboard contents from other programs are cut to this many bytes of
-// text and refused as pictures above this many pixels.
-constexpr size_t kMaxClipboardTextBytes = size_t(4) << 20;
+// Clipboard contents from other programs are refused as text above this
+// many bytes and as pictures above this many pixels.
+constexpr size_t kMaxClipboardTextBytes = size_t(64) << 20;
 constexpr int64_t kMaxClipboardImagePixels = int64_t(64) * 1000 * 1000;
 constexpr size_t kMaxClipboardMetafileBytes = size_t(64) << 20;
 
@@ -106,7 +106,8 @@ public:
     // clipboard changes, so update handlers may call it as often as they like.
     virtual std::vector<ClipboardFormat> ClipboardFormats() { return {}; }
     // The text in `codePage` bytes, line ends as CR LF, characters the page
-    // lacks as '?', at most kMaxClipboardTextBytes.
+    // lacks as '?'. A text above kMaxClipboardTextBytes is refused whole,
+    // with a message: nothing is answered.
     virtual std::optional<std::string> ClipboardText(int /*codePage*/ = codepage::kAnsi) { return std::nullopt; }
     virtual std::optional<QImage> ClipboardImage() { return std::nullopt; }
     virtual std::optional<std::string> ClipboardMetafile() { return std::nullopt; } // WMF bytes
@@ -155,5 +156,8 @@ public:
 };
 
 // Shorthands for the common message box.
+// What a paste or a drop of a text above `maxBytes` bytes says.
+std::string TextTooLongMessage(size_t maxBytes);
+
 void ShowUserMessage(const std::string& text, const std::string& caption = {},
                      MessageIcon icon = MessageIcon::Information);

@@ -1,6 +1,8 @@
 #pragma once
 // "Lock document": the lock flag and a password typed twice. The caller
 // reads the flag and the password after OK.
+#include "document/template/template.h"
+
 #include <QDialog>
 
 #include <string>
@@ -12,7 +14,8 @@ class CLockDocumentDialog : public QDialog {
     Q_OBJECT
 public:
     // Longest password, in characters (one byte each in the code page).
-    static constexpr int kMaxPassword = 32;
+    // The template keeps no more, and the unlock dialog takes as many.
+    static constexpr int kMaxPassword = int(kTemplatePasswordLength);
 
     explicit CLockDocumentDialog(QWidget* parent = nullptr);
 

@@ -58,22 +58,24 @@ std::vector<ClipboardFormat> CMimeReader::Formats(const QMimeData* mime)
     return mime ? Formats(mime->formats()) : std::vector<ClipboardFormat>{};
 }
 
-std::optional<std::string> CMimeReader::Text(const QMimeData* mime, int codePage)
+std::optional<std::string> CMimeReader::Text(const QMimeData* mime, int codePage, bool* tooLong, size_t maxBytes)
 {
+    if (tooLong)
+        *tooLong = false;
     if (!mime || !mime->hasText())
         return std::nullopt;
-    QString text = mime->text();
-    // Each character gives at least one byte, so a text this long is cut
-    // before it is converted.
-    if (size_t(text.size()) > kMaxClipboardTextBytes)
-        text.truncate(qsizetype(kMaxClipboardTextBytes));
-    if (!text.isEmpty() && text.back().isHighSurrogate())
-        text.chop(1);
-    std::string bytes = modeltext::FromEditor(text, codePage);
-    modeltext::CutToLimit(bytes, kMaxClipboardTextBytes, codePage);
-    // A CR LF cut in two leaves a lone CR at the end.
-    if (!bytes.empty() && bytes.back() == '\r')
-        bytes.pop_back();
+    const QString text = mime->text();
+    // Each character gives at least one byte: a text this long is refused
+    // before it is converted. A part of it would paste part of a row or
+    // of a cell.
+    std::optional<std::string> bytes;
+    if (size_t(text.size()) <= maxBytes) {
+        bytes = modeltext::FromEditor(text, codePage);
+        if (bytes->size() > maxBytes)
+            bytes.reset();
+    }
+    if (!bytes && tooLong)
+        *tooLong = true;
     return bytes;
 }
 

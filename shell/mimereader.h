@@ -1,7 +1,7 @@
 #pragma once
 // Reads what other programs offer on the clipboard or in a drop, as the
-// model wants it. Everything here is untrusted input: texts are cut to
-// kMaxClipboardTextBytes, pictures are measured before they are decoded and
+// model wants it. Everything here is untrusted input: texts are refused
+// above kMaxClipboardTextBytes, pictures are measured before they are decoded and
 // refused above kMaxClipboardImagePixels, metafiles are cut off at
 // kMaxClipboardMetafileBytes.
 #include "platform/uiservices.h"
@@ -24,8 +24,10 @@ public:
     static std::vector<ClipboardFormat> Formats(const QStringList& mimeTypes);
     static std::vector<ClipboardFormat> Formats(const QMimeData* mime);
 
-    // text/plain as `codePage` bytes with CR LF line ends.
-    static std::optional<std::string> Text(const QMimeData* mime, int codePage);
+    // text/plain as `codePage` bytes with CR LF line ends; nothing, with
+    // `tooLong` set, for a text of more than `maxBytes` bytes.
+    static std::optional<std::string> Text(const QMimeData* mime, int codePage, bool* tooLong = nullptr,
+                                           size_t maxBytes = kMaxClipboardTextBytes);
 
     enum class ImageResult { None, Read, TooLarge, Unreadable };
     // The first picture that decodes, as a 24-bit image.

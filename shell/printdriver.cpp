@@ -374,6 +374,19 @@ CPrintDriver::Result CPrintDriver::PrintDocument(CVorteplanSoftLabelDoc& doc, QP
         result.outcome = Outcome::Aborted;
         return result;
     }
+    if (file && end == PassEnd::Stopped) {
+        // A file stopped part way is not the run that was asked for: it is
+        // dropped with its new file, and the chosen one stays as it was.
+        printer.abort();
+        painter.end();
+        const std::string name = QFile::encodeName(file->Target()).toStdString();
+        ShowUserMessage("The print run was cancelled after " + std::to_string(result.pages) + " of its pages. " +
+                            (QFileInfo::exists(file->Target()) ? "The file " + name + " is left as it was."
+                                                               : "The file " + name + " has not been written."),
+                        {}, MessageIcon::Information);
+        result.outcome = Outcome::Cancelled;
+        return result;
+    }
     // The output is finished (a PDF file written) only here: a failure is
     // no printed run.
     if (!painter.end() || end == PassEnd::Failed) {
@@ -388,6 +401,11 @@ CPrintDriver::Result CPrintDriver::PrintDocument(CVorteplanSoftLabelDoc& doc, QP
         return result;
     }
     result.outcome = end == PassEnd::Stopped ? Outcome::Stopped : Outcome::Printed;
+    if (result.outcome == Outcome::Stopped)
+        ShowUserMessage("The print run was stopped. " + std::to_string(result.pages) + (result.pages == 1 ? " page" : " pages") +
+                            " with " + std::to_string(result.labels) + (result.labels == 1 ? " label" : " labels") +
+                            " have been sent to the printer.",
+                        {}, MessageIcon::Information);
     // The labels of a run that ended, or was stopped between pages, are on
     // paper; cancelled, refused, failed and abandoned runs printed nothing.
     if (job.saveAfterPrint)

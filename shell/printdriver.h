@@ -21,8 +21,8 @@ public:
     enum class Outcome {
         Printed,   // the run ended by itself
         Refused,   // a check failed or there was nothing to print (the user has been told)
-        Cancelled, // the print dialog was cancelled
-        Stopped,   // the user stopped the run; the pages printed so far make a whole document
+        Cancelled, // the print dialog was cancelled, or a run to a file stopped (no file was written)
+        Stopped,   // the user stopped a run to a printer; the pages sent so far make a whole document
         Aborted,   // a label could not be drawn; nothing was put out
         Failed,    // the printer could not be started, or the output not finished
     };

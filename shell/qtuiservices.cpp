@@ -218,7 +218,11 @@ std::vector<ClipboardFormat> CQtUiServices::ClipboardFormats()
 
 std::optional<std::string> CQtUiServices::ClipboardText(int codePage)
 {
-    return CMimeReader::Text(liveClipboard(), codePage);
+    bool tooLong = false;
+    std::optional<std::string> text = CMimeReader::Text(liveClipboard(), codePage, &tooLong, m_maxClipboardText);
+    if (tooLong)
+        ShowUserMessage(TextTooLongMessage(m_maxClipboardText), {}, MessageIcon::Warning);
+    return text;
 }
 
 std::optional<QImage> CQtUiServices::ClipboardImage()

@@ -53,6 +53,8 @@ public:
     // How often the system clipboard itself was read (tests check that
     // asking for the formats does not).
     int LiveClipboardQueries() const { return m_liveQueries; }
+    // The longest clipboard text taken (kMaxClipboardTextBytes; tests lower it).
+    void SetMaxClipboardText(size_t bytes) { m_maxClipboardText = bytes; }
 
     // The program and arguments that start a mail with `attachment`.
     static QStringList MailCommand(const QString& attachment);
@@ -70,5 +72,6 @@ private:
     // instance's) is not ours to paste.
     QPointer<QMimeData> m_ownMarker;
     int m_liveQueries = 0;
+    size_t m_maxClipboardText = kMaxClipboardTextBytes;
     int m_waitDepth = 0;
 };

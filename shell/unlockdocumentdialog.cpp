@@ -3,6 +3,7 @@
 #include "platform/codepage.h"
 #include "platform/uiservices.h"
 #include "shell/codepagevalidator.h"
+#include "shell/lockdocumentdialog.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -18,6 +19,9 @@ CUnlockDocumentDialog::CUnlockDocumentDialog(QWidget* parent)
     m_password->setObjectName(QStringLiteral("password"));
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setValidator(new CCodePageValidator(m_password));
+    // As many characters as the lock dialog took: what was typed there
+    // whole, and cut there, is typed here the same.
+    m_password->setMaxLength(CLockDocumentDialog::kMaxPassword);
     auto* label = new QLabel(QStringLiteral("Password"), this);
     label->setBuddy(m_password);
 

@@ -36,6 +36,10 @@ public:
     // snapshot now, then switch snapshots off and on again.
     virtual void SaveTableUndo() {}
     virtual void EnableTableUndo(bool /*on*/) {}
+    // A paste or drop of `lines` lines of at most `fields` fields each is
+    // about to go in from cell (row, column); negative: nothing is pasted
+    // (the owner has said why).
+    virtual int BeginPaste(int /*row*/, int /*column*/, int /*lines*/, int /*fields*/) { return 0; }
     // A command the grid posts (839: Delete without a focus cell).
     virtual void GridCommand(int /*id*/) {}
 };

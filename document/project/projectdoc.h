@@ -520,6 +520,13 @@ public:
     // Reads a project file, showing its messages. What was read before a
     // failure stays in the document.
     ProjectReadStatus ReadProjectFile(const QString& path);
+    // The largest project or ".tbf" file written and read, so that every
+    // file the program writes opens again (1 GiB; tests lower it).
+    void SetMaxFileBytes(int64_t bytes) { m_maxFileBytes = bytes; }
+    int64_t GetMaxFileBytes() const { return m_maxFileBytes; }
+    // Why a file of `size` bytes is not written, or one over the limit not
+    // read (size -1): the sizes in MB.
+    std::string FileSizeLimitText(int64_t size) const;
     // The same on bytes, without messages.
     bool WriteProject(RecordWriter& writer);
     ProjectReadStatus ReadProject(RecordReader& reader);
@@ -646,6 +653,7 @@ private:
     // Opened from a ".tbf" file and not saved as a project since: saving a
     // ".tbf" file may save the document (SavesWholeDocument).
     bool m_tableFileDocument = false;
+    int64_t m_maxFileBytes = int64_t(1) << 30;
     // The project beside its tables as it was when the document was opened
     // from that file (projectImageBesideTables).
     std::optional<std::string> m_templatesAtOpen;
@@ -804,6 +812,12 @@ public:
     // `count` rows before row n, as many InsertTableRow (n) would insert
     // them, with one modified flag and one repaint.
     void InsertTableRows(int n, int count);
+    // Whether `count` rows written down from visible row `first` (with
+    // `insert`, pushed in before it as FillTableColumn and InsertTableRows
+    // do) leave the visible and the full table within kMaxRows rows.
+    bool TableRowsFit(int64_t first, int64_t count, bool insert) const;
+    // What a table edit refused by TableRowsFit says (cp1252).
+    static std::string TableRowLimitMessage();
     // Writes `copies` cells of each text down `column` from `row`; with
     // `insert`, the rows for each text are inserted first, before the row
     // the text goes to, so the rows below move down. One modified flag and

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 // The message of every table file that is not read.
@@ -26,10 +28,48 @@ std::string localName(const QString& path)
     return QFile::encodeName(path).toStdString();
 }
 
-std::optional<QByteArray> readFile(const QString& path, int64_t limit)
+std::optional<QByteArray> readFile(const QString& path, int64_t limit, files::FileError* error = nullptr)
 {
-    return files::ReadRegularFile(path, limit);
+    return files::ReadRegularFile(path, limit, error);
 }
+
+// "Can not open file", with the reason when it is the file's size.
+std::string cannotOpen(const CVorteplanSoftLabelDoc& doc, const QString& path, files::FileError error)
+{
+    std::string text = "Can not open file " + localName(path);
+    if (error == files::FileError::TooLarge)
+        text += ": " + doc.FileSizeLimitText(-1);
+    return text;
+}
+
+// What an import could not bring into the table: rows beyond the last
+// one a table holds, and whether cells lay beyond column Z (kept, unseen).
+struct ImportLoss {
+    int64_t first = 0;       // the table row the file's first row goes to
+    int64_t lastRow = -1;    // the highest file row that held a cell
+    bool pastZ = false;
+
+    void note(int64_t row, int column)
+    {
+        lastRow = std::max(lastRow, row);
+        pastZ = pastZ || column >= CDataTableBase::kColumnCount;
+    }
+    bool fits(int64_t row) const { return first + row < CDataTableBase::kMaxRows; }
+    // Says what was left out, once for the whole file.
+    void tell() const
+    {
+        const int64_t missing = first + lastRow + 1 - CDataTableBase::kMaxRows;
+        if (missing > 0)
+            ShowUserMessage("A table holds at most 4,194,304 rows: " + std::to_string(missing) +
+                                (missing == 1 ? " row of the file has" : " rows of the file have") +
+                                " not been imported.",
+                            {}, MessageIcon::Warning);
+        if (pastZ)
+            ShowUserMessage("The file has more columns than A to Z: the columns after Z are kept in the table, but "
+                            "not shown.",
+                            {}, MessageIcon::Warning);
+    }
+};
 
 std::string_view view(const QByteArray& bytes)
 {
@@ -74,9 +114,10 @@ bool CVorteplanSoftLabelDoc::ImportTableFile(const QString& path)
 {
     if (IsTbfFile(path))
         return ReadTbfFile(path);
-    const std::optional<QByteArray> bytes = readFile(path, tablefile::kMaxFileSize);
+    files::FileError error = files::FileError::None;
+    const std::optional<QByteArray> bytes = readFile(path, m_maxFileBytes, &error);
     if (!bytes) {
-        ShowUserMessage("Can not open file " + localName(path), {}, MessageIcon::Error);
+        ShowUserMessage(cannotOpen(*this, path, error), {}, MessageIcon::Error);
         return false;
     }
     const std::optional<tablefile::TblHeader> header = tablefile::ReadTblHeader(view(*bytes));
@@ -87,20 +128,24 @@ bool CVorteplanSoftLabelDoc::ImportTableFile(const QString& path)
     CDataTableBase& full = *currentSlot().table;
     for (int c = header->columns - header->imageColumns; c < header->columns; ++c)
         full.SetColumnFlag(c, 1);
-    const int64_t first = GetTableRowCount();
+    ImportLoss loss;
+    loss.first = GetTableRowCount();
     tablefile::ReadTblStream(view(*bytes).substr(header->streamStart),
                              [&](int64_t row, int column, std::string_view text) {
-                                 if (first + row < CDataTableBase::kMaxRows)
-                                     SetTableCellText(text, int(first + row), column);
+                                 loss.note(row, column);
+                                 if (loss.fits(row))
+                                     SetTableCellText(text, int(loss.first + row), column);
                              });
+    loss.tell();
     return true;
 }
 
 bool CVorteplanSoftLabelDoc::ReadTbfFile(const QString& path)
 {
-    const std::optional<QByteArray> bytes = readFile(path, tablefile::kMaxFileSize);
+    files::FileError error = files::FileError::None;
+    const std::optional<QByteArray> bytes = readFile(path, m_maxFileBytes, &error);
     if (!bytes) {
-        ShowUserMessage("Can not open file " + localName(path), {}, MessageIcon::Error);
+        ShowUserMessage(cannotOpen(*this, path, error), {}, MessageIcon::Error);
         return false;
     }
     // Read into a copy of the slot: a refused file leaves the slot as it was.
@@ -137,7 +182,14 @@ bool CVorteplanSoftLabelDoc::ReadTbfFile(const QString& path)
 bool CVorteplanSoftLabelDoc::WriteTbfFile(const QString& path, std::string* error)
 {
     const TableSlot& s = currentSlot();
-    return files::SaveFileAtomically(path, tablefile::WriteTbf(*s.table, s.filter.get(), s.filtered.get()), error);
+    const std::string bytes = tablefile::WriteTbf(*s.table, s.filter.get(), s.filtered.get());
+    // A file the reader would refuse is not written: the old one stays.
+    if (int64_t(bytes.size()) > m_maxFileBytes) {
+        if (error)
+            *error = FileSizeLimitText(int64_t(bytes.size()));
+        return false;
+    }
+    return files::SaveFileAtomically(path, bytes, error);
 }
 
 void CVorteplanSoftLabelDoc::SetupTableFilter()
@@ -162,7 +214,7 @@ void CVorteplanSoftLabelDoc::ReapplyTableFilter()
 
 bool CVorteplanSoftLabelDoc::ReadTableFilterFile(const QString& path)
 {
-    const std::optional<QByteArray> bytes = readFile(path, tablefile::kMaxFileSize);
+    const std::optional<QByteArray> bytes = readFile(path, m_maxFileBytes);
     if (!bytes)
         return false;
     std::optional<CDataTableFilter> filter = tablefile::ReadFilterFile(view(*bytes));
@@ -197,17 +249,18 @@ bool CVorteplanSoftLabelDoc::StoreTableFilter(const QString& path, std::string* 
 namespace {
 
 // Stores the finished cells of a text file after the rows present.
-textimport::CellSink textCellSink(CVorteplanSoftLabelDoc& doc, int codePage, int charSet)
+textimport::CellSink textCellSink(CVorteplanSoftLabelDoc& doc, int codePage, int charSet, ImportLoss& loss)
 {
-    const int64_t first = doc.GetTableRowCount();
-    return [&doc, codePage, charSet, first](int64_t row, int column, std::string& text) {
-        if (first + row >= CDataTableBase::kMaxRows)
+    loss.first = doc.GetTableRowCount();
+    return [&doc, codePage, charSet, &loss](int64_t row, int column, std::string& text) {
+        loss.note(row, column);
+        if (!loss.fits(row))
             return;
         if (charSet == textimport::kCharSetOem) {
             text = textimport::OemToCodePage(text, codePage);
             modeltext::CutToLimit(text, CDataTableBase::kMaxCellText, codePage);
         }
-        doc.SetTableCellText(text, int(first + row), column);
+        doc.SetTableCellText(text, int(loss.first + row), column);
     };
 }
 
@@ -229,7 +282,9 @@ bool readTextFile(CVorteplanSoftLabelDoc& doc, const QString& path, int tableCp,
     std::string_view text = view(*bytes);
     if (charSet != textimport::kCharSetOem)
         text = textimport::PrepareAnsi(text, tableCp, storage);
-    read(text, sourceCodePage(tableCp, charSet), textCellSink(doc, tableCp, charSet));
+    ImportLoss loss;
+    read(text, sourceCodePage(tableCp, charSet), textCellSink(doc, tableCp, charSet, loss));
+    loss.tell();
     return true;
 }
 

@@ -150,6 +150,26 @@ void CVorteplanSoftLabelDoc::InsertTableRows(int n, int count)
     InvalidatePreviewViews();
 }
 
+bool CVorteplanSoftLabelDoc::TableRowsFit(int64_t first, int64_t count, bool insert) const
+{
+    if (first < 0 || count < 0 || first > CDataTableBase::kMaxRows || count > CDataTableBase::kMaxRows)
+        return false;
+    const int64_t visible = GetTableRowCount();
+    const int64_t full = currentSlot().table->GetRowCount();
+    // Rows pushed in go in only before an existing row; rows written past
+    // the end are appended, in a filtered view each with a full row of its own.
+    const int64_t pushed = insert && first < visible ? count : 0;
+    const int64_t visibleAfter = std::max(visible + pushed, first + count);
+    const int64_t fullAfter = full + pushed + std::max<int64_t>(0, first + count - (visible + pushed));
+    return visibleAfter <= CDataTableBase::kMaxRows && fullAfter <= CDataTableBase::kMaxRows;
+}
+
+std::string CVorteplanSoftLabelDoc::TableRowLimitMessage()
+{
+    static_assert(CDataTableBase::kMaxRows == 4194304, "the message names the limit");
+    return "A table holds at most 4,194,304 rows. Nothing has been changed.";
+}
+
 void CVorteplanSoftLabelDoc::FillTableColumn(const std::vector<std::string>& texts, int row, int column, int copies,
                                              bool insert)
 {

@@ -206,9 +206,11 @@ ProjectReadStatus CVorteplanSoftLabelDoc::ReadProjectFile(const QString& path)
 {
     const std::string name = QFile::encodeName(path).toStdString();
     files::FileError error = files::FileError::None;
-    const std::optional<QByteArray> bytes = files::ReadRegularFile(path, projectfile::kMaxFileSize, &error);
+    const std::optional<QByteArray> bytes = files::ReadRegularFile(path, m_maxFileBytes, &error);
     if (!bytes) {
-        ShowUserMessage("Can not open file " + name, {}, MessageIcon::Error);
+        ShowUserMessage("Can not open file " + name +
+                            (error == files::FileError::TooLarge ? ": " + FileSizeLimitText(-1) : std::string()),
+                        {}, MessageIcon::Error);
         return ProjectReadStatus::CannotOpen;
     }
     RecordReader reader(bytes->constData(), size_t(bytes->size()));

@@ -1,6 +1,7 @@
 // Writing the project file.
 #include "document/project/projectdoc.h"
 #include "document/project/projectfile.h"
+#include "document/project/tablefile.h"
 
 #include "platform/files.h"
 
@@ -120,7 +121,25 @@ bool CVorteplanSoftLabelDoc::WriteProjectFile(const QString& path, std::string* 
             *error = "the project holds more than a project file can store";
         return failed();
     }
+    // A file the reader would refuse is not written: the old one stays.
+    if (int64_t(w.data().size()) > m_maxFileBytes) {
+        if (error)
+            *error = FileSizeLimitText(int64_t(w.data().size()));
+        return failed();
+    }
     if (!files::SaveFileAtomically(path, std::string_view(w.data()), error))
         return failed();
     return true;
+}
+
+std::string CVorteplanSoftLabelDoc::FileSizeLimitText(int64_t size) const
+{
+    static_assert(int64_t(1) << 30 == projectfile::kMaxFileSize && int64_t(1) << 30 == tablefile::kMaxFileSize,
+                  "project and table files share their limit");
+    auto megabytes = [](int64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; };
+    const std::string limit = megabytes(m_maxFileBytes);
+    if (size < 0)
+        return "the file is larger than " + limit + ", the most the program opens";
+    return "the file would take " + megabytes(size) + ", more than the " + limit +
+           " the program opens again. The file has not been written";
 }

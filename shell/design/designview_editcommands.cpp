@@ -292,9 +292,14 @@ void View::registerEditCommands()
         docCommand(id, [this, id, rows](Doc& d) {
             const auto text = ribbonText(id, 255);
             const auto n = text ? numfmt::ScanInt(*text) : std::nullopt;
-            if (!n || *n < kMinHelpLines || *n > kMaxHelpLines)
-                return;
             CHelpLines& h = d.GetCurrentTemplate().GetHelpLines();
+            if (!n || *n < kMinHelpLines || *n > kMaxHelpLines) {
+                // The box shows the count in force, not the text refused.
+                if (m_links.ribbon)
+                    m_links.ribbon->SetEditText(
+                        id, QString::number(rows ? h.GetHorizontalCount() : h.GetVerticalCount()));
+                return;
+            }
             if (rows)
                 h.SetHorizontalCount(*n);
             else

@@ -6,16 +6,12 @@
 
 namespace dataexchange {
 
-namespace {
-
-void refuse(QLineEdit* field, const std::string& text)
+void Refuse(QLineEdit* field, const std::string& text)
 {
     Ui().ShowMessage(UserMessage{text, {}, MessageIcon::Warning});
     field->setFocus(Qt::OtherFocusReason);
     field->selectAll();
 }
-
-} // namespace
 
 std::optional<int32_t> ParseInteger(const QString& text)
 {
@@ -46,11 +42,11 @@ std::optional<int32_t> ExchangeInteger(QLineEdit* field, int32_t min, int32_t ma
 {
     const std::optional<int32_t> value = ParseInteger(field->text());
     if (!value) {
-        refuse(field, "Enter an integer.");
+        Refuse(field, "Enter an integer.");
         return std::nullopt;
     }
     if (*value < min || *value > max) {
-        refuse(field, "Enter an integer between " + std::to_string(min) + " and " + std::to_string(max) + ".");
+        Refuse(field, "Enter an integer between " + std::to_string(min) + " and " + std::to_string(max) + ".");
         return std::nullopt;
     }
     return value;

@@ -6,6 +6,7 @@
 // selected, and the caller keeps the dialog open.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 class QLineEdit;
 class QString;
@@ -18,5 +19,8 @@ std::optional<int32_t> ParseInteger(const QString& text);
 
 // The field's integer within min..max, or nothing after telling the user.
 std::optional<int32_t> ExchangeInteger(QLineEdit* field, int32_t min, int32_t max);
+
+// Refuses a field's value in the same way with the message `text` (cp1252).
+void Refuse(QLineEdit* field, const std::string& text);
 
 } // namespace dataexchange

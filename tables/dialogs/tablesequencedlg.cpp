@@ -3,6 +3,7 @@
 #include "platform/codepage.h"
 #include "tables/dialogs/dataexchange.h"
 #include "tables/dialogs/updownctrl.h"
+#include "tables/view/tablefill.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -210,6 +211,14 @@ bool CTableSequenceDlg::ExchangeData()
     const std::optional<int32_t> sets = dataexchange::ExchangeInteger(m_setsEdit, 1, kMaxValue);
     if (!sets)
         return false;
+    // The cell the fill starts at, as the table view reads it.
+    const std::string cell = toBytes(m_cellEdit->text());
+    if (!tablefill::ParseCell(cell)) {
+        dataexchange::Refuse(m_cellEdit, "\"" + cell +
+                                             "\" is not a cell of the table. Enter a column letter A to Z and a row "
+                                             "number from 1, for example B3.");
+        return false;
+    }
     m_base = std::max(0, m_baseGroup->checkedId());
     m_prefix = toBytes(m_prefixEdit->text());
     m_start = toBytes(m_startEdit->text());

@@ -95,7 +95,12 @@ bool CGridCtrl::PasteTextToGrid(CCellID target, const std::string& text, bool se
         return false;
     pastetext::Limits limits;
     limits.codePage = CodePage();
+    // One line more than a table holds, so that the owner sees a text
+    // that has more and can refuse it whole.
+    limits.maxLines = pastetext::Limits().maxLines + 1;
     const pastetext::Extent extent = pastetext::Visit(text, limits, [](int, int, const std::string&) {});
+    if (m_owner && m_owner->BeginPaste(target.row, target.col, extent.lines, extent.maxFields) < 0)
+        return false;
 
     // The rows the lines go to (rows of height 0 are passed over). The row
     // count grows to ten beyond every row reached near its end; the final
@@ -203,8 +208,16 @@ bool CGridCtrl::OnDrop(const QMimeData* data, int effect, QPoint point)
     } else {
         if (!m_editable || (GetItemState(cell.row, cell.col) & GVIS_READONLY))
             return false;
-        const QString text = data->text().left(int(kMaxClipboardTextBytes));
-        PasteTextToGrid(cell, modeltext::FromEditor(text, CodePage()), false);
+        // A part of the text would paste part of a row or of a cell.
+        const QString text = data->text();
+        std::string bytes;
+        if (size_t(text.size()) <= kMaxClipboardTextBytes)
+            bytes = modeltext::FromEditor(text, CodePage());
+        if (size_t(text.size()) > kMaxClipboardTextBytes || bytes.size() > kMaxClipboardTextBytes) {
+            Ui().ShowMessage(UserMessage{TextTooLongMessage(kMaxClipboardTextBytes), {}, MessageIcon::Warning});
+            return false;
+        }
+        PasteTextToGrid(cell, bytes, false);
     }
     repaintAll();
     return true;

@@ -104,11 +104,18 @@ void CGridSelection::Truncate(int rows, int cols)
         m_bits.resize(size_t(m_rows) * size_t(m_stride));
         m_boundsDirty = true;
     }
-    if (cols < m_stride * 64) {
-        for (int r = 0; r < m_rows; ++r)
-            for (int c = cols; c < m_stride * 64; ++c)
-                if (Contains(r, c))
-                    Set(r, c, false);
+    // Whole words at a time: a grid of millions of rows is resized often.
+    if (cols < m_stride * 64 && m_count > 0) {
+        for (int r = 0; r < m_rows; ++r) {
+            uint64_t* words = rowWords(r);
+            for (int w = cols / 64; w < m_stride; ++w) {
+                const int lo = w == cols / 64 ? cols % 64 : 0;
+                const uint64_t dropped = words[w] & ~((uint64_t(1) << lo) - 1);
+                m_count -= std::popcount(dropped);
+                words[w] &= ~dropped;
+            }
+        }
+        m_boundsDirty = true;
     }
 }
 

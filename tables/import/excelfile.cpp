@@ -72,6 +72,8 @@ void CExcelFile::SetCell(uint32_t row, uint32_t column, std::string_view text)
 {
     if (m_table && column < uint32_t(CDataTableBase::kColumnCount))
         m_table->SetCellText(int(row), int(column), text);
+    else if (m_table && !text.empty())
+        m_columnsPastZ = true;
 }
 
 void CExcelFile::ReserveCells(uint32_t rowEnd, uint32_t columnEnd)
@@ -94,8 +96,12 @@ void CExcelFile::OnDimensionsRecord()
 void CExcelFile::SetNumber(uint32_t row, uint32_t column, double value, uint16_t xf, FormatRule rule,
                            int precision)
 {
-    if (!m_table || column >= uint32_t(CDataTableBase::kColumnCount))
+    if (!m_table)
         return;
+    if (column >= uint32_t(CDataTableBase::kColumnCount)) {
+        m_columnsPastZ = true;
+        return;
+    }
     excel::NumberText buf;
     m_table->SetCellText(int(row), int(column),
                          excel::FormatNumberTo(buf, value, FormatOf(xf, rule), precision, m_options.decimalSeparator));

@@ -54,6 +54,8 @@ public:
     // position outside the stream, a sheet without its EOF record, a text
     // that ends too soon.
     bool Damaged() const { return m_stream.Damaged(); }
+    // True when the sheet held a cell after column Z (not brought in).
+    bool HadColumnsPastZ() const { return m_columnsPastZ; }
 
     static constexpr int kMaxSheets = 255;
     static constexpr size_t kMaxXF = 65536;
@@ -117,6 +119,7 @@ protected:
     ExcelReadOptions m_options;
     ExcelRecord m_record;
     CDataTableBase* m_table = nullptr;
+    bool m_columnsPastZ = false;
     std::vector<Sheet> m_sheets;
     std::vector<uint16_t> m_xf;
     std::unordered_map<uint16_t, std::string> m_formats; // changed only by SetFormat

@@ -36,6 +36,29 @@ std::unique_ptr<CExcelFile> makeReader(uint8_t version, bool workbookStream, boo
     }
 }
 
+// Reasons a workbook is not read that the user can act on.
+constexpr const char* kNewerFormat =
+    "the file is in the newer Excel format (.xlsx), which the program does not read; save it as an Excel 97-2003 "
+    "workbook (.xls)";
+constexpr const char* kEncrypted = "the file is protected with a password";
+
+// Whether the workbook stream's global records, up to their end, hold a
+// FILEPASS record: everything after it is encrypted.
+bool hasFilePass(std::string_view stream)
+{
+    size_t pos = 0;
+    for (int records = 0; records < 4096 && pos + 4 <= stream.size(); ++records) {
+        const unsigned type = uint8_t(stream[pos]) | unsigned(uint8_t(stream[pos + 1])) << 8;
+        const size_t length = uint8_t(stream[pos + 2]) | size_t(uint8_t(stream[pos + 3])) << 8;
+        if (type == 0x002F)
+            return true;
+        if (type == 0x000A) // EOF of the globals
+            return false;
+        pos += 4 + length;
+    }
+    return false;
+}
+
 } // namespace
 
 CExcelFileManager::CExcelFileManager(CExcelSheetChooser& chooser, char decimalSeparator, int codePage)
@@ -52,11 +75,21 @@ ExcelImportResult CExcelFileManager::Import(const QString& path, const CDataTabl
 {
     ExcelImportResult result;
     // Read-only, and only a regular file: a FIFO or device must not block.
-    if (const std::optional<QByteArray> bytes = files::ReadRegularFile(path, kMaxFileSize))
+    files::FileError error = files::FileError::None;
+    if (const std::optional<QByteArray> bytes = files::ReadRegularFile(path, kMaxFileSize, &error))
         result = ImportData(std::string_view(bytes->constData(), size_t(bytes->size())),
                             QFileInfo(path).fileName(), current);
+    else if (error == files::FileError::TooLarge)
+        result.reason = "the file is larger than " + std::to_string(kMaxFileSize >> 20) +
+                        " MB, the most the program imports";
+    if (result.status == ExcelImportResult::Status::Ok && result.columnsPastZ)
+        ShowUserMessage("The sheet has cells after column Z: the table has columns A to Z only, and they have not "
+                        "been imported.",
+                        {}, MessageIcon::Warning);
     if (result.status == ExcelImportResult::Status::Failed)
-        ShowUserMessage("Can not open file " + codepage::FromUnicode(path, m_codePage), {}, MessageIcon::Error);
+        ShowUserMessage("Can not open file " + codepage::FromUnicode(path, m_codePage) +
+                            (result.reason.empty() ? std::string() : ": " + result.reason),
+                        {}, MessageIcon::Error);
     return result;
 }
 
@@ -69,10 +102,21 @@ ExcelImportResult CExcelFileManager::ImportData(std::string_view data, const QSt
     std::string streamCopy;
     std::string_view streamData;
     bool workbookStream = false;
+    if (data.substr(0, 4) == std::string_view("PK\x03\x04", 4)) {
+        result.reason = kNewerFormat;
+        return result;
+    }
     if (CCompoundFile::IsCompoundFile(data)) {
         CCompoundFile compound;
         if (!compound.Open(data))
             return result;
+        // A newer workbook with a password comes as a compound file.
+        std::string_view unused;
+        std::string unusedCopy;
+        if (compound.ReadStreamView(QStringLiteral("EncryptedPackage"), unused, unusedCopy)) {
+            result.reason = kEncrypted;
+            return result;
+        }
         if (compound.ReadStreamView(QStringLiteral("Workbook"), streamData, streamCopy))
             workbookStream = true;
         else if (!compound.ReadStreamView(QStringLiteral("Book"), streamData, streamCopy))
@@ -82,6 +126,10 @@ ExcelImportResult CExcelFileManager::ImportData(std::string_view data, const QSt
     }
     if (streamData.size() < 2 || uint8_t(streamData[0]) != 0x09)
         return result;
+    if (hasFilePass(streamData)) {
+        result.reason = kEncrypted;
+        return result;
+    }
     const uint8_t version = uint8_t(streamData[1]);
     const bool nameEndsInW = fileName.endsWith(QLatin1Char('w'), Qt::CaseInsensitive);
 
@@ -120,6 +168,7 @@ ExcelImportResult CExcelFileManager::ImportData(std::string_view data, const QSt
         return result;
     }
     result.status = ExcelImportResult::Status::Ok;
+    result.columnsPastZ = reader->HadColumnsPastZ();
     result.tabName = fileName + QStringLiteral(" - ") + codepage::ToUnicode(result.sheetName, m_codePage);
     return result;
 }

@@ -33,6 +33,10 @@ struct ExcelImportResult {
     // extension, " - " and the sheet name.
     std::string sheetName;
     QString tabName;
+    // Failed: why, when it is known (a newer format, a password, the size).
+    std::string reason;
+    // Ok: the sheet had cells after column Z, which were not brought in.
+    bool columnsPastZ = false;
 };
 
 class CExcelFileManager {

@@ -7,6 +7,8 @@
 #include "platform/uiservices.h"
 #include "tables/import/textimportsheet.h"
 
+#include <QFileInfo>
+
 bool ImportTextFileIntoCurrentTable(CVorteplanSoftLabelDoc& doc, QWidget* parent, const TextImportSheetRunner& runSheet)
 {
     FileDialogRequest request;
@@ -38,8 +40,12 @@ bool ImportTextFileIntoCurrentTable(CVorteplanSoftLabelDoc& doc, QWidget* parent
         read = doc.ReadDelimitedTextFile(*path, options.delimiter, options.charSet);
     }
     if (!read) {
-        Ui().ShowMessage(UserMessage{"Can not open file " + codepage::FromUnicode(*path, tableCodePage), {},
-                                     MessageIcon::Error});
+        std::string text = "Can not open file " + codepage::FromUnicode(*path, tableCodePage);
+        const QFileInfo file(*path);
+        if (file.isFile() && file.size() > textimport::kMaxFileSize)
+            text += ": the file is larger than " + std::to_string(textimport::kMaxFileSize >> 20) +
+                    " MB, the most the program imports";
+        Ui().ShowMessage(UserMessage{text, {}, MessageIcon::Error});
         return false;
     }
     WriteInt(kTextImport, kImportCharSet, options.charSet);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 
 namespace tablefill {
@@ -53,14 +52,6 @@ bool FitsRowLimit(int64_t firstRow, int64_t values, int64_t copies, int64_t sets
         return false;
     const int64_t perSet = values * copies;
     return sets <= room / perSet;
-}
-
-std::string LimitMessage()
-{
-    char text[160];
-    std::snprintf(text, sizeof text, "The fill would reach beyond row %lld of the table. Nothing has been written.",
-                  static_cast<long long>(kMaxFillRows));
-    return text;
 }
 
 } // namespace tablefill

@@ -1,6 +1,8 @@
 #pragma once
 // The column fills of the table view: a sequence of values and a repeated
 // text, as their dialogs hand them over, and the bound on their size.
+#include "content/tables/datatable.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -8,8 +10,8 @@
 
 namespace tablefill {
 
-// No fill writes at or beyond this table row (far beyond any label run).
-constexpr int64_t kMaxFillRows = 1000000;
+// No fill writes at or beyond the last row a table holds.
+constexpr int64_t kMaxFillRows = CDataTableBase::kMaxRows;
 
 // What the sequence dialog answers on OK.
 struct SequenceRequest {
@@ -49,7 +51,5 @@ int64_t SequenceValueCount(int64_t start, int64_t stop, int64_t step, bool rever
 // kMaxFillRows; `rows` is values x copies x sets, checked without overflow.
 bool FitsRowLimit(int64_t firstRow, int64_t values, int64_t copies, int64_t sets);
 
-// The message a refused fill shows (cp1252).
-std::string LimitMessage();
 
 } // namespace tablefill

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -160,6 +161,34 @@ int CVorteplanSoftTableView::BeginLabelEdit(int row, int column)
     const int flagColumn = flagColumnOfGridColumn(column);
     if (flagColumn >= 0 && m_doc->IsImageColumn(flagColumn)) {
         postLinkImage();
+        return -1;
+    }
+    return 0;
+}
+
+int CVorteplanSoftTableView::BeginPaste(int row, int column, int lines, int fields)
+{
+    if (!m_doc || row < 1 || column < 1)
+        return 0;
+    // A text goes in whole or not at all: never a part of a row.
+    // The columns from the first one on to Z, in a filtered view those
+    // that show a table column.
+    int room = 0;
+    for (int c = column - 1; c < CDataTableBase::kColumnCount; ++c, ++room) {
+        const int source = m_doc->IsTableFilterEnabled() ? m_doc->GetSourceColumnIndex(c) : c;
+        if (source < 0 || source >= CDataTableBase::kColumnCount)
+            break;
+    }
+    if (fields > room) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "The text has %d columns, but from column %c on the table shows %d. Nothing has been pasted.",
+                      fields, char('A' + std::min(column - 1, 25)), room);
+        Ui().ShowMessage(UserMessage{text, {}, MessageIcon::Warning});
+        return -1;
+    }
+    if (!m_doc->TableRowsFit(row - 1, lines, false)) {
+        Ui().ShowMessage(UserMessage{CVorteplanSoftLabelDoc::TableRowLimitMessage(), {}, MessageIcon::Warning});
         return -1;
     }
     return 0;

@@ -157,6 +157,7 @@ public:
     int ItemChanged(int row, int column) override;
     int BeginLabelEdit(int row, int column) override;
     int EndLabelEdit(int row, int column, const std::string& text) override;
+    int BeginPaste(int row, int column, int lines, int fields) override;
     int GetDispInfo(int row, int column, std::string& text) override;
     void SaveTableUndo() override;
     void EnableTableUndo(bool on) override;

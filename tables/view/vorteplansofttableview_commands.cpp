@@ -151,6 +151,10 @@ void CVorteplanSoftTableView::InsertRow()
     endFocusEdit();
     if (m_nCurrentRow == 0)
         return;
+    if (!m_doc->TableRowsFit(m_nCurrentRow - 1, 1, true)) {
+        Ui().ShowMessage(UserMessage{CVorteplanSoftLabelDoc::TableRowLimitMessage(), {}, MessageIcon::Warning});
+        return;
+    }
     m_doc->SaveTableUndoState();
     m_doc->InsertTableRow(m_nCurrentRow - 1);
     UpdateGridRows();

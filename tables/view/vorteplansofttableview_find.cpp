@@ -121,8 +121,9 @@ void CVorteplanSoftTableView::RunSequence(const tablefill::SequenceRequest& requ
     const int64_t values = tablefill::SequenceValueCount(request.start, request.stop, request.step, request.reverse);
     // A fill that cannot end in a sensible table is refused before anything
     // is touched.
-    if (cell && !tablefill::FitsRowLimit(cell->row - 1, values, request.copies, request.sets)) {
-        Ui().ShowMessage(UserMessage{tablefill::LimitMessage(), {}, MessageIcon::Warning});
+    if (cell && (!tablefill::FitsRowLimit(cell->row - 1, values, request.copies, request.sets) ||
+                 !m_doc->TableRowsFit(cell->row - 1, values * request.copies * request.sets, request.insert))) {
+        Ui().ShowMessage(UserMessage{CVorteplanSoftLabelDoc::TableRowLimitMessage(), {}, MessageIcon::Warning});
         return;
     }
     m_doc->SaveTableUndoState();
@@ -156,8 +157,13 @@ void CVorteplanSoftTableView::RunRepeat(const tablefill::RepeatRequest& request)
     if (!m_doc || m_nCurrentColumn < 0 || m_nCurrentColumn > 26 || m_nCurrentRow < 0)
         return;
     endFocusEdit();
-    if (request.row >= 1 && request.copies >= 1 && !tablefill::FitsRowLimit(request.row - 1, 1, request.copies, 1)) {
-        Ui().ShowMessage(UserMessage{tablefill::LimitMessage(), {}, MessageIcon::Warning});
+    // With Insert, the first copy goes into the row that is there and the
+    // other copies into rows pushed in after it.
+    if (request.row >= 1 && request.copies >= 1 &&
+        (!tablefill::FitsRowLimit(request.row - 1, 1, request.copies, 1) ||
+         !(request.insert ? m_doc->TableRowsFit(request.row, request.copies - 1, true)
+                          : m_doc->TableRowsFit(request.row - 1, request.copies, false)))) {
+        Ui().ShowMessage(UserMessage{CVorteplanSoftLabelDoc::TableRowLimitMessage(), {}, MessageIcon::Warning});
         return;
     }
     m_doc->SaveTableUndoState();

@@ -129,3 +129,26 @@ TEST(UnlockDocumentDialog, AnEmptyTextUnlocksOnlyAnEmptyPassword)
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
 }
+
+// The two password fields share one limit: a password typed longer than
+// it in Lock document is typed the same in Unlock document and unlocks.
+TEST(UnlockDocumentDialog, TheSameLongPasswordTypedInBothDialogsUnlocks)
+{
+    CRecordingUi ui;
+    UiScope scope(ui);
+    const QString typed = QString(40, QLatin1Char('k'));
+    CLockDocumentDialog lock;
+    lock.show();
+    QTest::keyClicks(edit(lock, "password"), typed);
+    typeAndEnter(lock, "confirm", typed);
+    ASSERT_EQ(lock.result(), QDialog::Accepted);
+    CTemplate stored;
+    stored.SetPassword(lock.GetPassword());
+
+    CUnlockDocumentDialog unlock;
+    unlock.SetExpectedPassword(stored.GetPassword());
+    unlock.show();
+    typeAndEnter(unlock, "password", typed);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(unlock.result(), QDialog::Accepted);
+}

@@ -221,22 +221,42 @@ TEST_F(PrintDriverTest, EverySymbolScansToItsRowAndTextsStayText)
     }
 }
 
-TEST_F(PrintDriverTest, StoppedAfterPageTwoLeavesAValidTwoPageDocument)
+// A run to a file stopped after some pages (the Cancel of the progress
+// window) is not the run that was asked for: the file is left as it was,
+// or not written, and the user is told so.
+TEST_F(PrintDriverTest, AStoppedRunToAFileLeavesTheFileAsItWas)
 {
-    if (!haveTools())
-        GTEST_SKIP() << "poppler-utils missing";
-    BuildSheet(doc, 100);
-    const QString pdf = file("stopped.pdf");
-    auto printer = PdfPrinter(pdf, 150);
-    std::vector<int> seen;
-    const CPrintDriver::Result r = print(*printer, [&](int page, int labels) {
-        seen.push_back(labels);
-        return page < 2;
-    });
-    EXPECT_EQ(r.outcome, CPrintDriver::Outcome::Stopped);
-    EXPECT_EQ(r.pages, 2);
-    EXPECT_EQ(seen, (std::vector<int>{24, 48}));
-    EXPECT_EQ(pageCount(pdf), 2);
+    for (const bool oldFile : {false, true}) {
+        SCOPED_TRACE(oldFile ? "over an old file" : "a new file");
+        BuildSheet(doc, 100);
+        const QString pdf = file(oldFile ? "old.pdf" : "new.pdf");
+        if (oldFile) {
+            QFile old(pdf);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        m_ui.messages.clear();
+        auto printer = PdfPrinter(pdf, 150);
+        std::vector<int> seen;
+        const CPrintDriver::Result r = print(*printer, [&](int page, int labels) {
+            seen.push_back(labels);
+            return page < 2;
+        });
+        EXPECT_EQ(r.outcome, CPrintDriver::Outcome::Cancelled);
+        EXPECT_EQ(seen, (std::vector<int>{24, 48}));
+        ASSERT_EQ(m_ui.messages.size(), 1u);
+        const std::string name = QFile::encodeName(pdf).toStdString();
+        EXPECT_EQ(m_ui.messages[0].text, "The print run was cancelled after 2 of its pages. The file " + name +
+                                             (oldFile ? " is left as it was." : " has not been written."));
+        if (oldFile) {
+            QFile old(pdf);
+            ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+            EXPECT_EQ(old.readAll(), "old");
+        } else {
+            EXPECT_FALSE(QFile::exists(pdf));
+        }
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), oldFile ? 1 : 0);
+    }
 }
 
 TEST_F(PrintDriverTest, ARunThatIsNotWholeLeavesNoOutput)
@@ -505,7 +525,9 @@ TEST_F(PrintDriverTest, PrintVerbsOpenAndPrintAProject)
     EXPECT_EQ(m_ui.messages.back().text, "The printer 'no-such-queue-here' is not available.");
 }
 
-TEST_F(PrintDriverTest, ARunStoppedBetweenPagesAdvancesAndSavesItsCounters)
+// Counters advance by the labels of a run that put them out: a run to a
+// file stopped between pages put out none, so they and the project stay.
+TEST_F(PrintDriverTest, ARunToAFileStoppedBetweenPagesAdvancesNoCounter)
 {
     BuildSheet(doc, 100);
     auto* counter = place<CGraphText>(*doc.GetCurrentTemplate().GetArea(0), 50000, 20000, 15000, 5000);
@@ -514,6 +536,10 @@ TEST_F(PrintDriverTest, ARunStoppedBetweenPagesAdvancesAndSavesItsCounters)
     const QString project = file("counted.proj");
     ASSERT_TRUE(doc.SaveByExtension(project));
     doc.SetPathName(project);
+    const QByteArray saved = [&] {
+        QFile f(project);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
 
     auto printer = PdfPrinter(file("counted.pdf"), 150);
     CPrintDriver::Job job;
@@ -522,17 +548,14 @@ TEST_F(PrintDriverTest, ARunStoppedBetweenPagesAdvancesAndSavesItsCounters)
     job.saveAfterPrint = true;
     job.pageDone = [](int page, int) { return page < 1; }; // stopped after the first page
     const CPrintDriver::Result r = CPrintDriver::PrintDocument(doc, *printer, job);
-    ASSERT_EQ(r.outcome, CPrintDriver::Outcome::Stopped);
-    EXPECT_EQ(r.labels, 24);
+    ASSERT_EQ(r.outcome, CPrintDriver::Outcome::Cancelled);
     std::string start;
     counter->GetCounterStartText(start);
-    EXPECT_EQ(start, "124");
-    EXPECT_FALSE(doc.IsModified());
-    CVorteplanSoftLabelDoc saved;
-    ASSERT_TRUE(saved.Open(project));
-    std::string savedStart;
-    saved.GetCurrentTemplate().GetArea(0)->Objects().back()->GetCounterStartText(savedStart);
-    EXPECT_EQ(savedStart, "124");
+    EXPECT_EQ(start, "100");
+    QFile after(project);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), saved);
+    EXPECT_FALSE(QFile::exists(file("counted.pdf")));
 }
 
 namespace {

@@ -113,16 +113,35 @@ TEST(QtUiServices, ForeignPayloadsAreBoundedOrRefused)
     UiScope scope(recording);
     CQtUiServices ui;
 
-    // 10 MB of text is cut to the limit, on a whole line end.
-    QByteArray text(10 * 1000 * 1000, 'a');
-    for (qsizetype i = 99; i < text.size(); i += 100)
-        text[i] = '\n';
-    putMime({{"text/plain", text}});
-    const std::optional<std::string> cut = ui.ClipboardText();
-    ASSERT_TRUE(cut);
-    EXPECT_LE(cut->size(), kMaxClipboardTextBytes);
-    EXPECT_GT(cut->size(), kMaxClipboardTextBytes - 2);
-    EXPECT_NE(cut->back(), '\r');
+    // A text is taken whole up to the limit and refused whole beyond it,
+    // with a message: a part of it would paste part of a row or of a cell.
+    // Line feeds count as the CR LF they become.
+    struct TextCase {
+        QByteArray text;
+        bool taken;
+    };
+    const std::vector<TextCase> texts = {
+        {QByteArray(1000, 'a'), true},
+        {QByteArray(1001, 'a'), false},
+        {QByteArray(499, 'a') + "\n" + QByteArray(499, 'b'), true},
+        {QByteArray(499, 'a') + "\n" + QByteArray(500, 'b'), false},
+    };
+    ui.SetMaxClipboardText(1000);
+    for (const TextCase& c : texts) {
+        SCOPED_TRACE(c.text.size());
+        recording.messages.clear();
+        putMime({{"text/plain", c.text}});
+        const std::optional<std::string> taken = ui.ClipboardText();
+        EXPECT_EQ(bool(taken), c.taken);
+        if (taken) {
+            EXPECT_EQ(taken->size(), 1000u);
+            EXPECT_TRUE(recording.messages.empty());
+        } else {
+            ASSERT_EQ(recording.messages.size(), 1u);
+            EXPECT_EQ(recording.messages[0].text, TextTooLongMessage(1000));
+        }
+    }
+    recording.messages.clear();
 
     // 20000 x 20000 pictures are refused from their header, each with a
     // message.

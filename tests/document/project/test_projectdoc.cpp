@@ -391,6 +391,55 @@ TEST_F(ProjectTest, FailedSaveKeepsTheOldFileAndIsReported)
     EXPECT_TRUE(QDir(path("no")).isEmpty() || !QDir(path("no")).exists());
 }
 
+// Whatever the program saves it opens again: a project or table file over
+// the size the reader takes is not written (the old file stays, the
+// document stays modified, the user is told the sizes), and one that
+// reaches it exactly is written and opens. A file over the limit that is
+// opened says its size is the reason.
+TEST_F(ProjectTest, FilesOverTheSizeTheReaderTakesAreNotWritten)
+{
+    for (const char* name : {"big.proj", "big.tbf"}) {
+        SCOPED_TRACE(name);
+        CVorteplanSoftLabelDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        for (int r = 0; r < 200; ++r)
+            doc.SetTableCellText("row " + std::to_string(r), r, 0);
+        ASSERT_TRUE(doc.SaveByExtension(path(name)));
+        const int64_t size = int64_t(readFile(path(name)).size());
+        writeFile(path(name), "old bytes");
+        m_ui.messages.clear();
+
+        doc.SetTableCellText("ROW 0", 0, 0); // the same size
+        doc.SetModifiedFlag(true);
+        doc.SetMaxFileBytes(size - 1);
+        EXPECT_FALSE(doc.SaveByExtension(path(name)));
+        EXPECT_EQ(readFile(path(name)), "old bytes");
+        EXPECT_TRUE(doc.IsModified());
+        ASSERT_EQ(m_ui.messages.size(), 1u);
+        EXPECT_EQ(m_ui.messages[0].text.rfind("Can not save file " + path(name).toStdString() + ": the file would take",
+                                              0),
+                  0u)
+            << m_ui.messages[0].text;
+
+        doc.SetMaxFileBytes(size);
+        ASSERT_TRUE(doc.SaveByExtension(path(name)));
+        EXPECT_EQ(int64_t(readFile(path(name)).size()), size);
+        CVorteplanSoftLabelDoc reopened;
+        reopened.SetMaxFileBytes(size);
+        ASSERT_TRUE(reopened.Open(path(name)));
+        EXPECT_EQ(reopened.GetTableCellText(0, 0), "ROW 0");
+        EXPECT_EQ(reopened.GetTableCellText(199, 0), "row 199");
+
+        m_ui.messages.clear();
+        CVorteplanSoftLabelDoc refused;
+        refused.SetMaxFileBytes(size - 1);
+        EXPECT_FALSE(refused.Open(path(name)));
+        ASSERT_EQ(m_ui.messages.size(), 1u);
+        EXPECT_EQ(m_ui.messages[0].text, "Can not open file " + path(name).toStdString() +
+                                             ": the file is larger than 1 MB, the most the program opens");
+    }
+}
+
 // A disk that fills up while a file is written, for every file the
 // program writes: the old file stays byte for byte, no new file is left
 // beside it, the user is told the system's reason, and the project keeps

@@ -292,6 +292,15 @@ TEST_F(TableFileTest, TblImportAppendsRowsAndMarksImageColumns)
     ASSERT_TRUE(opened.Open(path("old.tbl")));
     EXPECT_TRUE(opened.GetPathName().isEmpty());
     EXPECT_EQ(opened.GetTableCellText(0, 0), "A");
+
+    // At the row limit the rows that fit come in, and the rest are counted.
+    m_ui.messages.clear();
+    table().SetCellText(CDataTableBase::kMaxRows - 2, 0, "end");
+    ASSERT_TRUE(doc.ImportTableFile(path("old.tbl")));
+    EXPECT_EQ(table().GetRowCount(), CDataTableBase::kMaxRows);
+    EXPECT_EQ(table().GetCellText(CDataTableBase::kMaxRows - 1, 1), "B");
+    ASSERT_EQ(m_ui.messages.size(), 1u);
+    EXPECT_EQ(m_ui.messages[0].text, "A table holds at most 4,194,304 rows: 1 row of the file has not been imported.");
 }
 
 TEST_F(TableFileTest, FilterFilesAndSetup)

@@ -205,3 +205,54 @@ TEST_F(TextImportTest, OptionsFromSettings)
     EXPECT_EQ(o.widths[25], 0u);
     EXPECT_EQ(o.charSet, 1);
 }
+
+// An import that meets the row limit brings in the rows that fit and says
+// how many it left out; one with fields after Z says they are not shown.
+// Each limit at the bound and one over it.
+TEST_F(TextImportTest, ImportsAtTheRowLimitSayWhatTheyLeftOut)
+{
+    constexpr int kMax = CDataTableBase::kMaxRows;
+    struct Case {
+        const char* name;
+        int rowsBefore;
+        std::string file;
+        int rowsAfter;
+        std::vector<std::string> messages;
+    };
+    const std::string limitNote = "A table holds at most 4,194,304 rows: ";
+    const std::string pastZ =
+        "The file has more columns than A to Z: the columns after Z are kept in the table, but not shown.";
+    std::string z26, z27;
+    for (int c = 0; c < 26; ++c)
+        z26 += std::string(c ? ";" : "") + char('a' + c);
+    z27 = z26 + ";past";
+    const std::vector<Case> cases = {
+        {"three lines into room for three", kMax - 3, "a\nb\nc", kMax, {}},
+        {"five lines into room for three", kMax - 3, "a\nb\nc\nd\ne", kMax,
+         {limitNote + "2 rows of the file have not been imported."}},
+        {"one line into a full table", kMax, "a", kMax, {limitNote + "1 row of the file has not been imported."}},
+        {"26 fields", 0, z26, 1, {}},
+        {"27 fields", 0, z27, 1, {pastZ}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDataTableBase& table = *doc.GetTable(0);
+        table.RemoveAllRows();
+        if (c.rowsBefore > 0)
+            table.SetCellText(c.rowsBefore - 1, 0, "end");
+        writeFile(path("in.txt"), c.file);
+        m_ui.messages.clear();
+        ASSERT_TRUE(doc.ReadDelimitedTextFile(path("in.txt"), ';', 0));
+        EXPECT_EQ(table.GetRowCount(), c.rowsAfter);
+        std::vector<std::string> said;
+        for (const UserMessage& m : m_ui.messages)
+            said.push_back(m.text);
+        EXPECT_EQ(said, c.messages);
+        if (c.rowsBefore > 0 && c.rowsBefore < kMax) {
+            EXPECT_EQ(table.GetCellText(c.rowsBefore, 0), "a");
+        }
+        if (c.rowsBefore == kMax) {
+            EXPECT_EQ(table.GetCellText(kMax - 1, 0), "end");
+        }
+    }
+}

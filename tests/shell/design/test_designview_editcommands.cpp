@@ -142,6 +142,7 @@ TEST_F(EditCommandsTest, HelpLineCountsAndZoomMenu)
     for (const char* bad : {"0", "100", "-3", "x"}) {
         type(cmd::kHelpLineRows, bad);
         EXPECT_EQ(h.GetHorizontalCount(), 5) << bad;
+        EXPECT_EQ(ribbon->GetEditText(cmd::kHelpLineRows), "5") << "the box shows the count in force, not " << bad;
     }
     type(cmd::kHelpLineColumns, "1");
     EXPECT_EQ(h.GetVerticalCount(), 1);

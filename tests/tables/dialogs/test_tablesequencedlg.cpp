@@ -63,6 +63,7 @@ bool fillAndAccept(CTableSequenceDlg& d, const char* base, const QString& start,
     d.findChild<QRadioButton*>(QLatin1String(base))->click();
     field(d, "start")->setText(start);
     field(d, "stop")->setText(stop);
+    field(d, "cell")->setText("A1");
     for (const char* c : checks)
         d.findChild<QCheckBox*>(QLatin1String(c))->setChecked(true);
     d.accept();
@@ -217,6 +218,40 @@ TEST(TableSequenceDlg, OkRefusesBadNumbersAndKeepsTheDialogOpen)
     EXPECT_EQ(f.ui.messages.back().text, "Enter an integer between 1 and 2000000000.");
     EXPECT_EQ(d.focusWidget(), field(d, "sets"));
     EXPECT_TRUE(d.isVisible());
+}
+
+// A Cell the fill cannot start at is named at OK, with the field focused;
+// the dialog stays open. The first and last cells a table has are taken.
+TEST(TableSequenceDlg, OkRefusesACellThatIsNoCellOfTheTable)
+{
+    struct Case {
+        const char* cell;
+        bool taken;
+    };
+    const std::vector<Case> cases = {{"ZZ", false}, {"", false}, {"A0", false}, {"2b", false}, {"[1", false},
+                                     {"b2", true},  {"A1", true}, {"Z4194304", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        Fixture f;
+        CTableSequenceDlg d;
+        d.SetCell("B3");
+        d.show();
+        field(d, "prefix")->setFocus();
+        field(d, "cell")->setText(QString::fromLatin1(c.cell));
+        d.accept();
+        EXPECT_EQ(d.result() == QDialog::Accepted, c.taken);
+        if (c.taken) {
+            EXPECT_TRUE(f.ui.messages.empty());
+            EXPECT_EQ(d.GetCell(), c.cell);
+            continue;
+        }
+        ASSERT_EQ(f.ui.messages.size(), 1u);
+        EXPECT_EQ(f.ui.messages[0].text, "\"" + std::string(c.cell) +
+                                             "\" is not a cell of the table. Enter a column letter A to Z and a "
+                                             "row number from 1, for example B3.");
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.focusWidget(), field(d, "cell"));
+    }
 }
 
 TEST(TableSequenceDlg, RemembersItsTextsAndBaseOnlyAfterOk)

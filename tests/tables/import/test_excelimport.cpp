@@ -277,3 +277,108 @@ TEST(ExcelImport, FailuresAndCancel)
     EXPECT_EQ(manager.Import(dir.filePath("missing.xls"), CDataTableBase()).status, Status::Failed);
     EXPECT_EQ(ui.messages.size(), 2u);
 }
+
+// Workbooks the program cannot read say why, when the reason is one the
+// user can act on; the reader never sees encrypted records.
+TEST(ExcelImport, UnreadableWorkbooksSayWhy)
+{
+    CRecordingUi ui;
+    UiScope scope(ui);
+    ScriptedChooser chooser;
+    chooser.answer = 0;
+    const std::string newer =
+        "the file is in the newer Excel format (.xlsx), which the program does not read; save it as an Excel "
+        "97-2003 workbook (.xls)";
+    const std::string password = "the file is protected with a password";
+    const std::string book = excel5Book();
+    const size_t afterBof = 4 + (uint8_t(book[2]) | size_t(uint8_t(book[3])) << 8);
+    std::string withFilePass = book;
+    withFilePass.insert(afterBof, std::string("\x2F\x00\x04\x00\x01\x02\x03\x04", 8));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Status status;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"an .xlsx file", std::string("PK\x03\x04", 4) + std::string(60, 'x'), Status::Failed, newer},
+        {"an .xlsx file with a password",
+         compoundFile({{u"EncryptionInfo", std::string(64, 'i')}, {u"EncryptedPackage", std::string(64, 'p')}}),
+         Status::Failed, password},
+        {"an .xls file with a password", withFilePass, Status::Failed, password},
+        {"the same .xls file without it", book, Status::Ok, ""},
+        {"a damaged file", "\x08\x08xxxx", Status::Failed, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ExcelImportResult r = importData(c.bytes, chooser);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.reason, c.reason);
+    }
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("new.xlsx");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(cases[0].bytes.data(), qint64(cases[0].bytes.size()));
+    f.close();
+    CExcelFileManager manager(chooser, '.');
+    EXPECT_EQ(manager.Import(path, CDataTableBase()).status, Status::Failed);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Can not open file " + path.toStdString() + ": " + newer);
+}
+
+// A sheet with cells after column Z brings in A to Z and says that the
+// rest was not brought in; a cell in Z is brought in without a word.
+TEST(ExcelImport, CellsAfterColumnZAreSaid)
+{
+    CRecordingUi ui;
+    UiScope scope(ui);
+    ScriptedChooser chooser;
+    chooser.answer = 0;
+    auto sheetWith = [](uint32_t column, uint16_t type) {
+        Stream s;
+        s.rec(0x0409, fields({{2, 0}, {2, 0x10}})).rec(0x0204, label5(0, 0, "a"));
+        if (type == 0x0204)
+            s.rec(0x0204, label5(0, column, "far"));
+        else
+            s.rec(0x0203, number(0, column, 0, 2.5));
+        s.rec(0x000A, "");
+        return s.data();
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool pastZ;
+    };
+    const std::vector<Case> cases = {
+        {"a text in Z", sheetWith(25, 0x0204), false},
+        {"a text in AA", sheetWith(26, 0x0204), true},
+        {"a number in Z", sheetWith(25, 0x0203), false},
+        {"a number in IV", sheetWith(255, 0x0203), true},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath("sheet.xls");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes.data(), qint64(c.bytes.size()));
+        f.close();
+        ui.messages.clear();
+        CExcelFileManager manager(chooser, '.');
+        const ExcelImportResult r = manager.Import(path, CDataTableBase());
+        ASSERT_EQ(r.status, Status::Ok);
+        EXPECT_EQ(r.columnsPastZ, c.pastZ);
+        EXPECT_EQ(r.table.GetCellText(0, 0), "a");
+        EXPECT_LE(r.table.GetCellCount(0), CDataTableBase::kColumnCount);
+        if (c.pastZ) {
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0].text, "The sheet has cells after column Z: the table has columns A to Z only, "
+                                           "and they have not been imported.");
+        } else {
+            EXPECT_TRUE(ui.messages.empty());
+            EXPECT_FALSE(r.table.GetCellText(0, 25).empty());
+        }
+    }
+}

@@ -133,11 +133,13 @@ TEST_F(ExcelImportCommand, CutWorkbookLeavesTheTableAsItWas)
         EXPECT_FALSE(doc.IsModified());
     }
 
-    // The sheets before the cut are whole.
+    // The sheets before the cut are whole; the first one's cell in column
+    // AE is said to be left out.
     writeFile(path("cut.xls"), cutWorkbook("xlwt_biff8.xls", 3, 0.5));
     chooser.answer = 0;
     m_ui.messages.clear();
     ASSERT_TRUE(ImportExcelIntoCurrentTable(doc, path("cut.xls"), chooser, '.'));
-    EXPECT_TRUE(m_ui.messages.empty());
+    ASSERT_EQ(m_ui.messages.size(), 1u);
+    EXPECT_EQ(m_ui.messages[0].text.rfind("The sheet has cells after column Z", 0), 0u);
     EXPECT_EQ(doc.GetTable(1)->GetCellText(39, 0), "39");
 }

@@ -67,8 +67,8 @@ TEST(TableFill, CountsValuesWithoutOverflowAndBoundsTheRows)
     EXPECT_EQ(tablefill::SequenceValueCount(1, 5, 0, false), 0);
     EXPECT_EQ(tablefill::SequenceValueCount(-2147483648LL, 2147483647LL, 1, false), 4294967296LL);
 
-    EXPECT_TRUE(tablefill::FitsRowLimit(0, 1000, 1000, 1));
-    EXPECT_FALSE(tablefill::FitsRowLimit(1, 1000, 1000, 1));
+    EXPECT_TRUE(tablefill::FitsRowLimit(0, 2048, 2048, 1)) << "4,194,304 rows";
+    EXPECT_FALSE(tablefill::FitsRowLimit(1, 2048, 2048, 1));
     EXPECT_FALSE(tablefill::FitsRowLimit(0, 2, 2000000000, 2000000000));
     EXPECT_FALSE(tablefill::FitsRowLimit(0, 4294967296LL, 2000000000, 1));
     EXPECT_TRUE(tablefill::FitsRowLimit(10, 0, 2000000000, 2000000000));

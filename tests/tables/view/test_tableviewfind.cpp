@@ -207,7 +207,7 @@ TEST_F(TableViewTest, SequenceNearTheTopOfTheRangeEndsAndHugeFillsAreRefused)
     r.copies = 2000000000;
     view->RunSequence(r);
     ASSERT_EQ(m_ui.messages.size(), 1u);
-    EXPECT_EQ(m_ui.messages[0].text, tablefill::LimitMessage());
+    EXPECT_EQ(m_ui.messages[0].text, CVorteplanSoftLabelDoc::TableRowLimitMessage());
     EXPECT_EQ(doc.GetTableRowCount(), 3);
     EXPECT_EQ(undoDepthUsed(), undoBefore);
 
@@ -241,4 +241,104 @@ TEST_F(TableViewTest, RepeatInsertsCopiesMinusOneAndRowZeroEnds)
     view->RunRepeat(r);
     EXPECT_EQ(m_ui.messages.size(), 1u);
     EXPECT_EQ(doc.GetTableRowCount(), 8);
+}
+
+// At the row limit every insert goes in whole or changes nothing and says
+// that a table holds at most 4,194,304 rows: Insert row, Sequence and
+// Repeat with and without Insert, and pastes that would grow the table or
+// reach past Z. Each case runs at the bound and one over it.
+TEST_F(TableViewTest, InsertsAtTheRowLimitGoInWholeOrChangeNothing)
+{
+    constexpr int kMax = CDataTableBase::kMaxRows;
+    struct Case {
+        const char* name;
+        int rowsBefore;           // table rows; A1..A3 hold old0..old2, the last row "end"
+        std::function<void()> run;
+        const char* messageStart; // nullptr: no message and the edit done
+        std::vector<std::pair<int, std::string>> cellsA; // table row, column A text afterwards
+        int rowsAfter;
+    };
+    auto sequence = [this](const char* at, bool insert) {
+        return [this, at, insert] {
+            tablefill::SequenceRequest r;
+            r.cell = at;
+            r.start = 1;
+            r.stop = 3;
+            r.insert = insert;
+            view->RunSequence(r);
+        };
+    };
+    auto repeat = [this](int64_t row, int64_t copies, bool insert) {
+        return [this, row, copies, insert] {
+            tablefill::RepeatRequest r;
+            r.column = "A";
+            r.row = row;
+            r.copies = copies;
+            r.insert = insert;
+            r.text = "T";
+            view->RunRepeat(r);
+        };
+    };
+    auto paste = [this](int row, int column, std::string text) {
+        return [this, row, column, text] {
+            focus(row, column);
+            m_ui.clipboardText = text;
+            m_ui.clipboardFormats = {ClipboardFormat::Text};
+            view->RunCommand(cmd::kEditPaste);
+        };
+    };
+    auto insertRow = [this] {
+        focus(1, 1);
+        view->RunCommand(cmd::kInsertRow);
+    };
+    const std::string limit = CVorteplanSoftLabelDoc::TableRowLimitMessage();
+    const char* rows = limit.c_str();
+    const std::string pastedRows = "p\r\np\r\np";
+    const std::vector<Case> cases = {
+        {"insert row, one below the limit", kMax - 1, insertRow, nullptr, {{0, ""}, {1, "old0"}}, kMax},
+        {"insert row at the limit", kMax, insertRow, rows, {{0, "old0"}, {kMax - 1, "end"}}, kMax},
+        {"sequence with Insert, fits", kMax - 3, sequence("A1", true), nullptr, {{0, "1"}, {3, "old0"}}, kMax},
+        {"sequence with Insert, one over", kMax - 2, sequence("A1", true), rows, {{0, "old0"}, {2, "old2"}}, kMax - 2},
+        {"sequence up to the last row", kMax, sequence("A4194302", false), nullptr, {{kMax - 1, "3"}}, kMax},
+        {"sequence past the last row", kMax, sequence("A4194303", false), rows, {{kMax - 2, ""}, {kMax - 1, "end"}},
+         kMax},
+        {"repeat with Insert, fits", kMax - 2, repeat(1, 3, true), nullptr, {{0, "T"}, {2, "T"}, {3, "old1"}}, kMax},
+        {"repeat with Insert, one over", kMax - 1, repeat(1, 3, true), rows, {{0, "old0"}, {1, "old1"}}, kMax - 1},
+        {"repeat without Insert past the last row", kMax, repeat(kMax - 1, 3, false), rows,
+         {{kMax - 2, ""}, {kMax - 1, "end"}}, kMax},
+        {"paste growing the table to the limit", kMax - 2, paste(kMax - 2, 1, pastedRows), nullptr,
+         {{kMax - 3, "p"}, {kMax - 1, "p"}}, kMax},
+        {"paste growing it one over", kMax - 2, paste(kMax - 1, 1, pastedRows), rows,
+         {{kMax - 2, ""}, {kMax - 3, "end"}}, kMax - 2},
+        {"paste of two columns into Y", 3, paste(1, 25, "y\tz"), nullptr, {{0, "old0"}}, 3},
+        {"paste of three columns into Y", 3, paste(1, 25, "y\tz\tbeyond"), "The text has 3 columns",
+         {{0, "old0"}}, 3},
+    };
+    const int slot = doc.GetCurrentTableIndex();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.DropTableSnapshots(slot);
+        table().RemoveAllRows();
+        for (int i = 0; i < 3; ++i)
+            table().SetCellText(i, 0, "old" + std::to_string(i));
+        table().SetCellText(c.rowsBefore - 1, 0, "end");
+        view->UpdateGridRows();
+        focus(1, 1);
+        m_ui.messages.clear();
+        c.run();
+        QApplication::processEvents();
+        if (c.messageStart) {
+            ASSERT_EQ(m_ui.messages.size(), 1u);
+            EXPECT_EQ(m_ui.messages[0].text.rfind(c.messageStart, 0), 0u) << m_ui.messages[0].text;
+        } else {
+            EXPECT_TRUE(m_ui.messages.empty()) << m_ui.messages[0].text;
+        }
+        EXPECT_EQ(table().GetRowCount(), c.rowsAfter);
+        for (const auto& [row, text] : c.cellsA)
+            EXPECT_EQ(table().GetCellText(row, 0), text) << row;
+        if (c.name == std::string("paste of two columns into Y")) {
+            EXPECT_EQ(table().GetCellText(0, 25), "z");
+        }
+    }
+    doc.DropTableSnapshots(slot);
 }
