@@ -425,7 +425,8 @@ bool CRibbonKeyTips::eventFilter(QObject* watched, QEvent* event)
             Hide();
         else if (alone)
             ShowTop();
-        break;
+        // Taken here: the same release would reach the parents too.
+        return true;
     }
     case QEvent::MouseButtonPress:
     case QEvent::NonClientAreaMouseButtonPress:
