@@ -5,6 +5,7 @@
 #include "platform/modeltext.h"
 #include "platform/numberformat.h"
 #include "platform/uiservices.h"
+#include "shell/dialogonscreen.h"
 #include "shell/frame/commandicons.h"
 #include "shell/frame/looks.h"
 #include "shell/frame/ribbonkeytips.h"
@@ -157,6 +158,8 @@ CRibbonBar::CRibbonBar(CCommandRouter& router, QWidget* parent) : QWidget(parent
     });
     m_router.SetPendingInputHandler([this] { ApplyTypedText(); });
     m_keyTips = new CRibbonKeyTips(*this);
+    // Dialogs of the program's window that grow (Options >>) stay on the screen.
+    new CDialogOnScreen(this);
 }
 
 CRibbonPage* CRibbonBar::Page(int index) const
@@ -222,6 +225,8 @@ void CRibbonBar::buildMainPanel(const std::vector<RibbonEntry>& table)
         case RibbonKind::RecentList:
             m_recentSection = m_appMenu->addSection(entry.text);
             m_appMenu->setMinimumWidth(entry.width);
+            m_appMenu->setToolTipsVisible(true);
+            m_recentWidth = entry.width;
             sub = nullptr;
             break;
         case RibbonKind::MainBottomButton:
@@ -889,8 +894,13 @@ void CRibbonBar::SetRecentFiles(const QStringList& paths)
     QAction* before = at >= 0 && at + 1 < all.size() ? all[at + 1] : nullptr;
     for (int i = 0; i < m_recent.size(); ++i) {
         const int id = cmd::kFileMruFirst + i;
-        auto* action = new QAction(QStringLiteral("&%1 %2").arg((i + 1) % 10).arg(QFileInfo(m_recent[i]).fileName()),
-                                   m_appMenu);
+        // A long name is cut in its middle to the list's width, so that the
+        // menu stays as wide as the list; the tooltip has the whole path.
+        const QString name = m_appMenu->fontMetrics().elidedText(QFileInfo(m_recent[i]).fileName(), Qt::ElideMiddle,
+                                                                 m_recentWidth);
+        auto* action = new QAction(
+            QStringLiteral("&%1 %2").arg((i + 1) % 10).arg(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&"))),
+            m_appMenu);
         action->setData(id);
         action->setToolTip(m_recent[i]);
         connect(action, &QAction::triggered, this, [this, id] { send(id); });

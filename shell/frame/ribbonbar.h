@@ -123,6 +123,7 @@ private:
     std::multimap<int, size_t> m_byId;
     std::map<int, QColor> m_colours;
     QStringList m_recent;
+    int m_recentWidth = 300; // pixels a recent document's name may take
     QStringList m_categoryNames;
     QToolButton* m_appButton = nullptr;
     QMenu* m_appMenu = nullptr;

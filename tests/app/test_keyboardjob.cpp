@@ -17,6 +17,9 @@
 #include "tables/grid/gridctrl.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QMenu>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
@@ -267,6 +270,33 @@ TEST_F(KeyboardJob, AStockLabelJobByKeysAlone)
     column.clear();
     ASSERT_TRUE(readArea.GetAt(0)->GetSourceColumnText(column));
     EXPECT_EQ(column, "A");
+}
+
+TEST_F(KeyboardJob, LongRecentNamesAreCutInTheMiddleAndAGrowingDialogStaysOnTheScreen)
+{
+    const QRect area = frame->screen()->availableGeometry();
+    const QString longName = QString(200, u'x') + QStringLiteral(" end.proj");
+    const QString full = path(longName);
+    frame->Ribbon()->SetRecentFiles({full, path(QStringLiteral("short.proj"))});
+    QMenu* menu = frame->Ribbon()->ApplicationMenu();
+    QAction* entry = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->toolTip() == full)
+            entry = a;
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->text().endsWith(QStringLiteral(" end.proj"))) << entry->text().toStdString();
+    EXPECT_TRUE(entry->text().contains(QChar(0x2026))) << entry->text().toStdString();
+    EXPECT_LT(menu->sizeHint().width(), area.width());
+
+    // Grown at the screen's bottom right, as Options >> grows the print dialog.
+    QDialog dialog(frame);
+    dialog.resize(300, 200);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.move(area.right() - 320, area.bottom() - 220);
+    dialog.resize(area.width() / 2, area.height() - 20);
+    QApplication::processEvents();
+    EXPECT_TRUE(area.contains(dialog.frameGeometry())) << dialog.frameGeometry().y() << " " << dialog.frameGeometry().height();
 }
 
 } // namespace
