@@ -389,6 +389,10 @@ bool CRibbonKeyTips::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::ShortcutOverride:
+        // A key with Alt held (Alt+Backspace) may go as a shortcut and
+        // never arrive as a key press: Alt was not alone.
+        if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Alt)
+            m_altAlone = false;
         // No accelerator while the tips take the keys.
         if (m_level != Level::Off && ours(watched)) {
             event->accept();

@@ -63,6 +63,7 @@ CTemplateGuideDlg::CTemplateGuideDlg(CVorteplanSoftLabelDoc& doc, int area, QWid
     // move it, Space marks or unmarks a column as a click does.
     m_grid->SetFocusCellOnEntry(true);
     m_grid->installEventFilter(this);
+    m_grid->SetFocusCell(1, 0); // the grid is the first to take the focus
     m_frame = new QCheckBox(QStringLiteral("Insert frame"), this);
     m_frame->setObjectName(QStringLiteral("frame"));
     m_image = new QCheckBox(QStringLiteral("Insert image"), this);

@@ -117,7 +117,7 @@ TEST_F(GuideTest, MarksToggledByKeysAlone)
     for (int i = 0; i < 6 && in() != grid; ++i)
         QTest::keyClick(in(), Qt::Key_Tab);
     ASSERT_EQ(in(), grid);
-    ASSERT_EQ(grid->GetFocusCell(), CCellID(1, 0)); // reached by Tab: the first cell
+    ASSERT_EQ(grid->GetFocusCell(), CCellID(1, 0)); // the first cell, to type into
     for (Qt::Key k : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down})
         QTest::keyClick(grid, k);
     ASSERT_EQ(grid->GetFocusCell(), CCellID(3, 3));

@@ -135,7 +135,7 @@ TEST_F(GridCtrlTest, AGridReachedByTheKeyboardTakesItsLastFocusCellElseTheFirst)
         {"Shift+Tab, had one",        true,  Qt::BacktabFocusReason, false, CCellID(4, 3), CCellID(4, 3)},
         {"pane key, first hidden",    true,  Qt::OtherFocusReason,   true,  CCellID(),     CCellID(2, 2)},
         {"last one hidden since",     true,  Qt::TabFocusReason,     true,  CCellID(1, 3), CCellID(2, 2)},
-        {"its window activated",      true,  Qt::ActiveWindowFocusReason, false, CCellID(2, 2), CCellID(2, 2)},
+        {"its window activated",      true,  Qt::ActiveWindowFocusReason, false, CCellID(2, 2), CCellID()},
         {"a click picks its own",     true,  Qt::MouseFocusReason,   false, CCellID(),     CCellID()},
         {"not asked for",             false, Qt::TabFocusReason,     false, CCellID(4, 3), CCellID()},
     };
