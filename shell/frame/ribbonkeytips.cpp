@@ -251,8 +251,13 @@ void CRibbonKeyTips::show(Level level, std::vector<Tip> tips)
         label->setBackgroundRole(QPalette::ToolTipBase);
         label->setForegroundRole(QPalette::ToolTipText);
         label->setEnabled(target->isEnabled() && (tip.tab < 0 || m_ribbon.Tabs()->isTabEnabled(tip.tab)));
-        label->setContentsMargins(2, 0, 2, 0);
+        label->setMargin(1);
+        label->setContentsMargins(3, 0, 3, 0);
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
         label->adjustSize();
+        label->resize(std::max(label->width(), label->height()), label->height());
         const QRect area = tip.tab >= 0 ? m_ribbon.Tabs()->tabRect(tip.tab) : target->rect();
         const QPoint bottom = target->mapTo(window, QPoint(area.center().x(), area.bottom()));
         QPoint at(bottom.x() - label->width() / 2, bottom.y() - label->height() / 2);
