@@ -167,6 +167,8 @@ private:
     void hoverCursor(CDC& dc, POINT view);
     void pressOnObject(CFeedbackDC& fb, CGraphObject& object, POINT view, bool shift);
     void startRubberBand(CFeedbackDC& fb, POINT view);
+    // Return while an Insert command waits: its object drawn by the keyboard.
+    void createAtTopLeft();
     void endRubberBand(CFeedbackDC& fb, bool shift);
     void endCreate(CFeedbackDC& fb);
     void keepSourceConstantInMarking(CGraphObject& object) const;

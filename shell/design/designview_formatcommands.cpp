@@ -7,6 +7,7 @@
 #include "document/project/projectdoc.h"
 #include "platform/codepage.h"
 #include "platform/commandids.h"
+#include "platform/modeltext.h"
 #include "platform/numberformat.h"
 #include "platform/uiservices.h"
 #include "shell/design/designlength.h"
@@ -75,6 +76,19 @@ bool AnySelectedText(const CGraphCollection& c)
     return false;
 }
 
+// A typed name in the code page, each character it has no byte for as "?".
+std::string shownName(const QString& typed)
+{
+    std::string out;
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        const qsizetype n = typed.at(i).isHighSurrogate() && i + 1 < typed.size() ? 2 : 1;
+        const QString one = typed.mid(i, n);
+        out += modeltext::CanEncode(one, codepage::kAnsi) ? codepage::FromUnicode(one) : std::string("?");
+        i += n - 1;
+    }
+    return out;
+}
+
 // A collection query that answers a text when it has one.
 using TextQuery = bool (CGraphCollection::*)(std::string&) const;
 
@@ -119,11 +133,20 @@ void View::registerFormatCommands()
     // *Text format*
     docCommand(kTypefaceBox, [this](Doc& d) {
         const auto name = ribbonText(kTypefaceBox, kTypefaceChars);
-        if (!name)
+        if (!name || name->empty())
             return;
+        // A name is never changed to fit: cut short or without a letter it
+        // would name another face.
+        const QString typed = m_links.ribbon->GetEditText(kTypefaceBox);
+        if (!modeltext::CanEncode(typed, codepage::kAnsi)) {
+            ShowUserMessage("The typeface \"" + shownName(typed) + "\" is not taken: its name holds characters "
+                            "that a label cannot store (shown as \"?\").", {}, MessageIcon::Warning);
+            return;
+        }
         if (name->size() > kFaceNameBytes) {
-            // Cut short it would name another face.
-            Ui().Beep();
+            ShowUserMessage("The typeface \"" + *name + "\" is not taken: a typeface name has at most " +
+                            std::to_string(kFaceNameBytes) + " characters, this one has " +
+                            std::to_string(codepage::FromUnicode(typed).size()) + ".", {}, MessageIcon::Warning);
             return;
         }
         d.SetTypeface(m_nArea, *name);

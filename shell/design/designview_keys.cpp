@@ -79,7 +79,9 @@ void Vorteplan_SoftLabelDesignView::keyPressEvent(QKeyEvent* event)
         return;
     }
     const bool shift = event->modifiers() & Qt::ShiftModifier;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_nMouseMode == MouseCreate && m_pPendingObject) {
+        createAtTopLeft();
+    } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         EndKeyboardMove();
     } else if (isArrow(key)) {
         if (m_nMouseMode == MouseIdle) {
@@ -151,6 +153,25 @@ bool Vorteplan_SoftLabelDesignView::SetPendingObject(std::unique_ptr<CGraphObjec
     m_pPendingObject = std::move(object);
     m_nMouseMode = MouseCreate;
     return true;
+}
+
+void Vorteplan_SoftLabelDesignView::createAtTopLeft()
+{
+    // Without a mouse the object an Insert command waits for is drawn over
+    // the area's top left: a sixteenth of its width and height in, over
+    // half its width and a third of its height (moved and sized after by
+    // the arrow keys and the ribbon's boxes).
+    const int32_t width = m_pDocument->GetDesignWidth(m_nArea);
+    const int32_t height = m_pDocument->GetDesignHeight(m_nArea);
+    const auto x = [this](int64_t um) { return ScrollExtent(um, m_nZoom, LogPixelsX()); };
+    const auto y = [this](int64_t um) { return ScrollExtent(um, m_nZoom, LogPixelsY()); };
+    BeginCreateObject(x(width / 16), y(height / 16));
+    if (!m_pNewObject)
+        return;
+    CFeedbackDC fb(*this);
+    prepare(fb.Dc());
+    m_pNewObject->TrackResize(m_newTracking, fb.Dc(), x(width / 16 + width / 2), y(height / 16 + height / 3), 0);
+    endCreate(fb);
 }
 
 void Vorteplan_SoftLabelDesignView::CancelCreate()

@@ -1,9 +1,14 @@
 #include "shell/frame/ribbonbar.h"
 
 #include "platform/commandids.h"
+#include "platform/codepage.h"
+#include "platform/modeltext.h"
 #include "platform/numberformat.h"
+#include "platform/uiservices.h"
+#include "shell/dialogonscreen.h"
 #include "shell/frame/commandicons.h"
 #include "shell/frame/looks.h"
+#include "shell/frame/ribbonkeytips.h"
 #include "shell/frame/ribbonpage.h"
 #include "shell/frame/ribbonicons.h"
 
@@ -152,6 +157,14 @@ CRibbonBar::CRibbonBar(CCommandRouter& router, QWidget* parent) : QWidget(parent
         emit activeCategoryChanged(index);
     });
     m_router.SetPendingInputHandler([this] { ApplyTypedText(); });
+    m_keyTips = new CRibbonKeyTips(*this);
+    // Dialogs of the program's window that grow (Options >>) stay on the screen.
+    new CDialogOnScreen(this);
+}
+
+CRibbonPage* CRibbonBar::Page(int index) const
+{
+    return index >= 0 && index < m_pages->count() ? qobject_cast<CRibbonPage*>(m_pages->widget(index)) : nullptr;
 }
 
 CRibbonBar::~CRibbonBar()
@@ -212,6 +225,8 @@ void CRibbonBar::buildMainPanel(const std::vector<RibbonEntry>& table)
         case RibbonKind::RecentList:
             m_recentSection = m_appMenu->addSection(entry.text);
             m_appMenu->setMinimumWidth(entry.width);
+            m_appMenu->setToolTipsVisible(true);
+            m_recentWidth = entry.width;
             sub = nullptr;
             break;
         case RibbonKind::MainBottomButton:
@@ -476,6 +491,23 @@ void CRibbonBar::buildCategories(const std::vector<RibbonEntry>& table)
 
 QWidget* CRibbonBar::buildElement(const RibbonEntry& entry, QWidget* parent)
 {
+    QWidget* built = buildWidget(entry, parent);
+    // What key tips are made from: the element's own text (a box without a
+    // label by what it holds) and the key the table gives it.
+    for (const Element& element : m_elements)
+        if (element.widget && (element.widget == built || built->isAncestorOf(element.widget)) &&
+            !element.widget->property("keyTipText").isValid()) {
+            QString text = plain(entry.text).trimmed();
+            if (text.isEmpty())
+                text = entry.kind == RibbonKind::FontCombo ? QStringLiteral("Font") : entry.toolTip;
+            element.widget->setProperty("keyTipText", text);
+            element.widget->setProperty("keyTips", entry.keyTips);
+        }
+    return built;
+}
+
+QWidget* CRibbonBar::buildWidget(const RibbonEntry& entry, QWidget* parent)
+{
     const int id = entry.id;
     switch (entry.kind) {
     case RibbonKind::LargeButton:
@@ -519,6 +551,8 @@ QWidget* CRibbonBar::buildElement(const RibbonEntry& entry, QWidget* parent)
         } else if (entry.kind == RibbonKind::FontCombo) {
             auto* fonts = new QFontComboBox(holder);
             fonts->setFixedWidth(140);
+            // A typed name never joins the list (eventFilter judges it).
+            fonts->setInsertPolicy(QComboBox::NoInsert);
             connect(fonts, &QComboBox::activated, this, [this, id, fonts] { sendBox(id, fonts, fonts->lineEdit()); });
             field = fonts;
         } else {
@@ -662,7 +696,7 @@ bool CRibbonBar::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     }
     bool enter = false;
-    if (event->type() == QEvent::KeyPress && combo && !qobject_cast<QFontComboBox*>(combo)) {
+    if (event->type() == QEvent::KeyPress && combo) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         enter = (key == Qt::Key_Return || key == Qt::Key_Enter) && !combo->view()->isVisible();
     }
@@ -687,10 +721,18 @@ void CRibbonBar::applyTyped(QWidget* box, bool listed)
     QLineEdit* edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(box);
     if (combo && selectTypedItem(combo))
         listed = true;
-    // A typeface goes only when the box found it among its fonts, as on
-    // Return: another text names no font.
-    if (qobject_cast<QFontComboBox*>(box) && !listed)
+    // A typeface goes only when the box found it among its fonts: another
+    // text names no font here, and the box says so and shows its face again.
+    // A name a label cannot store goes on, to be refused with its reason.
+    const QString typed = edit ? edit->text() : QString();
+    if (qobject_cast<QFontComboBox*>(box) && !listed && modeltext::CanEncode(typed, codepage::kAnsi)) {
+        if (edit)
+            SetEditText(box->property("commandId").toInt(), edit->property(kShownText).toString());
+        if (!typed.isEmpty())
+            ShowUserMessage("No typeface named \"" + codepage::FromUnicode(typed) + "\" is installed.", {},
+                            MessageIcon::Warning);
         return;
+    }
     sendBox(box->property("commandId").toInt(), box, edit);
 }
 
@@ -852,8 +894,13 @@ void CRibbonBar::SetRecentFiles(const QStringList& paths)
     QAction* before = at >= 0 && at + 1 < all.size() ? all[at + 1] : nullptr;
     for (int i = 0; i < m_recent.size(); ++i) {
         const int id = cmd::kFileMruFirst + i;
-        auto* action = new QAction(QStringLiteral("&%1 %2").arg((i + 1) % 10).arg(QFileInfo(m_recent[i]).fileName()),
-                                   m_appMenu);
+        // A long name is cut in its middle to the list's width, so that the
+        // menu stays as wide as the list; the tooltip has the whole path.
+        const QString name = m_appMenu->fontMetrics().elidedText(QFileInfo(m_recent[i]).fileName(), Qt::ElideMiddle,
+                                                                 m_recentWidth);
+        auto* action = new QAction(
+            QStringLiteral("&%1 %2").arg((i + 1) % 10).arg(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&"))),
+            m_appMenu);
         action->setData(id);
         action->setToolTip(m_recent[i]);
         connect(action, &QAction::triggered, this, [this, id] { send(id); });

@@ -22,6 +22,8 @@ class QMenu;
 class QStackedWidget;
 class QTabBar;
 class QToolButton;
+class CRibbonKeyTips;
+class CRibbonPage;
 
 class CRibbonBar : public QWidget {
     Q_OBJECT
@@ -60,6 +62,12 @@ public:
     void SetRecentFiles(const QStringList& paths);
     QStringList RecentFiles() const { return m_recent; }
     QMenu* StyleMenu() const { return m_styleMenu; }
+    // The row of File, the quick access buttons and the tabs; the tabs; the
+    // page of category `index` (nullptr when there is none).
+    QWidget* TabRow() const { return m_topRow; }
+    QTabBar* Tabs() const { return m_tabs; }
+    CRibbonPage* Page(int index) const;
+    CRibbonKeyTips* KeyTips() const { return m_keyTips; }
 
     // Colours of the current look.
     void SetColours(const QColor& tabRow, const QColor& background);
@@ -104,6 +112,7 @@ private:
     void buildMainPanel(const std::vector<RibbonEntry>& table);
     void buildCategories(const std::vector<RibbonEntry>& table);
     QWidget* buildElement(const RibbonEntry& entry, QWidget* parent);
+    QWidget* buildWidget(const RibbonEntry& entry, QWidget* parent);
     QAction* addAction(QMenu* menu, int id, const QString& text, RibbonKind kind, int image);
     void registerWidget(int id, RibbonKind kind, QWidget* widget);
     void updateActions(const std::vector<QAction*>& actions);
@@ -114,6 +123,7 @@ private:
     std::multimap<int, size_t> m_byId;
     std::map<int, QColor> m_colours;
     QStringList m_recent;
+    int m_recentWidth = 300; // pixels a recent document's name may take
     QStringList m_categoryNames;
     QToolButton* m_appButton = nullptr;
     QMenu* m_appMenu = nullptr;
@@ -123,6 +133,7 @@ private:
     QTabBar* m_tabs = nullptr;
     QStackedWidget* m_pages = nullptr;
     QWidget* m_topRow = nullptr;
+    CRibbonKeyTips* m_keyTips = nullptr;
     // The box handling a key or a focus change whose command is sent after.
     QPointer<QWidget> m_boxInEvent;
     bool m_sentInEvent = false; // it asked for its command meanwhile

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -58,6 +59,11 @@ CTemplateGuideDlg::CTemplateGuideDlg(CVorteplanSoftLabelDoc& doc, int area, QWid
     m_grid->SetColumnWidth(1, kDelimiterWidth);
     for (int c = 2; c < kGridColumns; ++c)
         m_grid->SetColumnWidth(c, kLetterWidth);
+    // By the keyboard: Tab into the grid gives it a focus cell, the arrows
+    // move it, Space marks or unmarks a column as a click does.
+    m_grid->SetFocusCellOnEntry(true);
+    m_grid->installEventFilter(this);
+    m_grid->SetFocusCell(1, 0); // the grid is the first to take the focus
     m_frame = new QCheckBox(QStringLiteral("Insert frame"), this);
     m_frame->setObjectName(QStringLiteral("frame"));
     m_image = new QCheckBox(QStringLiteral("Insert image"), this);
@@ -177,6 +183,19 @@ int CTemplateGuideDlg::Click(int row, int column)
     m_grid->viewport()->update();
     BuildLayer();
     return 0;
+}
+
+bool CTemplateGuideDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const CCellID cell = m_grid->GetFocusCell();
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && cell.col >= 2) {
+            Click(cell.row, cell.col);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 // --- the area ----------------------------------------------------------------------------------

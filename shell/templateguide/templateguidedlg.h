@@ -47,6 +47,9 @@ public:
     int GetDispInfoItem(CGridItem& item) override;
     int Click(int row, int column) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     TemplateGuideTable* guide() const;
 

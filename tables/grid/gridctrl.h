@@ -103,6 +103,10 @@ public:
     void EnableSelection(bool on = true);
     void SetRedraw(bool allow);
     void SetTrackFocusCell(bool on) { m_trackFocusCell = on; }
+    // A grid reached by the keyboard (Tab, a pane key) without a focus cell
+    // gets one: the one it had last, else the first non-fixed cell, moved to
+    // as the arrow keys move, so that typing edits it.
+    void SetFocusCellOnEntry(bool on) { m_focusOnEntry = on; }
     // A row dragged out of this virtual grid and dropped on it moves there.
     void SetRowDragMode(bool on) { m_rowDragMode = on; }
     // Lines per wheel notch; -1 scrolls a page per notch.
@@ -237,6 +241,11 @@ private:
     void invalidateCell(int row, int col);
     void redrawFocusHeaders(CCellID cell, CCellID other);
     bool handleKey(int key, Qt::KeyboardModifiers mods);
+    // Moves the focus cell as a key does: the owner is told, the selection
+    // follows (its start too unless `keepStart`).
+    void moveFocusByKey(const CCellID& next, bool keepStart);
+    // The cell a grid entered by the keyboard takes (invalid: none).
+    CCellID entryFocusCell() const;
     CCellID nextCellForKey(int key, Qt::KeyboardModifiers mods, bool& handled);
     int nextVisibleRow(int row, int step) const;
     int nextVisibleCol(int col, int step) const;
@@ -282,6 +291,8 @@ private:
     int m_autoSizeStyle = 3, m_resizeRange = 3, m_autoScrollInterval = 25, m_wheelLines = 3;
     int m_wheelRemainder = 0;
     bool m_leavingByTab = false;
+    bool m_focusOnEntry = false;
+    CCellID m_lastFocus; // the last valid focus cell
 
     CGridSelection m_selection, m_prevSelection;
     CCellID m_focus, m_selectionStart, m_leftClickDown, m_dropCell;

@@ -207,12 +207,18 @@ bool CGridCtrl::handleKey(int key, Qt::KeyboardModifiers mods)
     const CCellID next = nextCellForKey(key, mods, handled);
     if (!handled)
         return ctrl; // Ctrl combinations above were handled
+    const bool tab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+    moveFocusByKey(next, shift && !tab);
+    return true;
+}
+
+void CGridCtrl::moveFocusByKey(const CCellID& next, bool keepStart)
+{
     if (next != m_focus) {
         if (m_mouseMode == MOUSE_NOTHING) {
             m_prevSelection.Clear();
             m_mouseMode = m_listMode ? MOUSE_SELECT_ROW : MOUSE_SELECT_CELLS;
-            const bool tab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
-            if (!shift || tab)
+            if (!keepStart)
                 m_selectionStart = next;
             if (m_owner)
                 m_owner->ItemChanging(next.row, next.col);
@@ -225,7 +231,16 @@ bool CGridCtrl::handleKey(int key, Qt::KeyboardModifiers mods)
     }
     EnsureVisible(next.row, next.col);
     repaintAll();
-    return true;
+}
+
+CCellID CGridCtrl::entryFocusCell() const
+{
+    if (IsValid(m_lastFocus) && m_lastFocus.row >= m_fixedRows && m_lastFocus.col >= m_fixedCols &&
+        GetRowHeight(m_lastFocus.row) > 0 && GetColumnWidth(m_lastFocus.col) > 0)
+        return m_lastFocus;
+    const int row = nextVisibleRow(m_fixedRows - 1, 1);
+    const int col = nextVisibleCol(m_fixedCols - 1, 1);
+    return row >= 0 && col >= 0 ? CCellID(row, col) : CCellID();
 }
 
 bool CGridCtrl::focusNextPrevChild(bool next)

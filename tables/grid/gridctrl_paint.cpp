@@ -189,6 +189,12 @@ void CGridCtrl::changeEvent(QEvent* e)
 void CGridCtrl::focusInEvent(QFocusEvent* e)
 {
     m_hasFocus = true;
+    // A click picks its own cell; the keyboard needs one to type into.
+    const Qt::FocusReason reason = e->reason();
+    if (m_focusOnEntry && !IsValid(m_focus) && m_mouseMode == MOUSE_NOTHING && reason != Qt::MouseFocusReason &&
+        reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+        if (const CCellID cell = entryFocusCell(); IsValid(cell))
+            moveFocusByKey(cell, false);
     repaintAll();
     QAbstractScrollArea::focusInEvent(e);
 }

@@ -35,6 +35,8 @@ CCellID CGridCtrl::SetFocusCell(int row, int col)
         cell.col = m_fixedCols;
     const CCellID previous = m_focus;
     m_focus = cell;
+    if (IsValid(cell))
+        m_lastFocus = cell;
     if (IsValid(previous)) {
         invalidateCell(previous.row, previous.col);
         redrawFocusHeaders(previous, cell);

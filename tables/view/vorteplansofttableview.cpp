@@ -44,6 +44,7 @@ CVorteplanSoftTableView::CVorteplanSoftTableView(CVorteplanSoftLabelDoc* documen
     m_pGrid->SetAutoSizeStyle(3);
     m_pGrid->SetRowResize(false);
     m_pGrid->SetHeaderSort(false);
+    m_pGrid->SetFocusCellOnEntry(true);
     setFocusProxy(m_pGrid);
     connect(m_pGrid, &CGridCtrl::cellReleased, this, &CVorteplanSoftTableView::updateSelectionPane);
     registerCommands();

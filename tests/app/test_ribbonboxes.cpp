@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFontComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -112,8 +113,15 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return w->hasFocus() || edit->hasFocus(); }, 3000)) << id;
         key(Qt::Key_Home);
         key(Qt::Key_End, Qt::ShiftModifier);
-        if (!typed.isEmpty())
-            QTest::keyClicks(QApplication::focusWidget(), typed);
+        // Characters beyond ASCII come as the keyboard gives them: as text.
+        for (const QChar c : typed) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClick(QApplication::focusWidget(), char(c.unicode()));
+            } else {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(QApplication::focusWidget(), &press);
+            }
+        }
     }
 
     void leave(Leave how)
@@ -244,6 +252,7 @@ TEST_F(RibbonBoxTest, LeavingABoxAppliesWhatWasTypedOnce)
         std::function<std::string()> model;
         const char* expected; // the model afterwards
         int sent;             // commands of the box sent
+        int messages = 0;     // messages saying why the text was not taken
         int windowWidth = 1366;
     };
     const auto width = [this] { return doc().GetAreaWidthText(0); };
@@ -281,14 +290,18 @@ TEST_F(RibbonBoxTest, LeavingABoxAppliesWhatWasTypedOnce)
         {"font size, a listed value",   kHome,          cmd::kFontSizeBox,  "12",   Leave::Tab,         size,   "12",   1},
         {"font size, nothing typed",    kHome,          cmd::kFontSizeBox,  nullptr, Leave::Tab,        size,   "12",    0},
         {"typeface, a listed one, Tab", kHome,          cmd::kTypefaceBox,  listed, Leave::Tab,         face,   listed,  1},
-        {"typeface, an unknown one, Tab", kHome,        cmd::kTypefaceBox,  "Qqq No Such Face", Leave::Tab, face, listed, 0},
+        {"typeface, an unknown one, Tab", kHome,        cmd::kTypefaceBox,  "Qqq No Such Face", Leave::Tab, face, listed, 0, 1},
+        {"typeface, an unknown one, Return", kHome,     cmd::kTypefaceBox,  "Qqq No Such Face", Leave::Return, face, listed, 0, 1},
+        {"typeface, beyond the code page, Tab", kHome,  cmd::kTypefaceBox,  "Schrift\u65e5\u672c", Leave::Tab, face, listed, 1, 1},
+        {"typeface, a listed one, Return", kHome,       cmd::kTypefaceBox,  second, Leave::Return,      face,   second,  1},
+        {"typeface, back by Shift+Tab", kHome,          cmd::kTypefaceBox,  listed, Leave::BackTab,     face,   listed,  1},
         {"label width, exit cancelled", kLabelCategory, cmd::kLabelWidth,   "35 mm", Leave::ExitCancelled, width, "35 mm", 1},
         // Commands given while the box holds the typed text: the file gets it.
         {"label width, Ctrl+S",         kLabelCategory, cmd::kLabelWidth,   "50 mm", Leave::CtrlS,      saved,  "50 mm", 1},
         {"label width, File > Save",    kLabelCategory, cmd::kLabelWidth,   "55 mm", Leave::MenuSave,   saved,  "55 mm", 1},
         {"label width, quick access Save", kLabelCategory, cmd::kLabelWidth, "65 mm", Leave::QuickAccessSave, saved, "65 mm", 1},
         {"typeface, completed as typed, Ctrl+S", kHome, cmd::kTypefaceBox,  second, Leave::CtrlS,       face,   second,  1},
-        {"label spacing, collapsed panel at 1024 px, click", kLabelCategory, cmd::kPitchHorizontal, "80", Leave::ClickCanvas, pitch, "80 mm", 1, 1024},
+        {"label spacing, collapsed panel at 1024 px, click", kLabelCategory, cmd::kPitchHorizontal, "80", Leave::ClickCanvas, pitch, "80 mm", 1, 0, 1024},
         // Last: the project window goes.
         {"label width, project closed", kLabelCategory, cmd::kLabelWidth,   "40 mm", Leave::CloseProject, saved, "40 mm", 1},
     };
@@ -312,10 +325,17 @@ TEST_F(RibbonBoxTest, LeavingABoxAppliesWhatWasTypedOnce)
         doc().SetModifiedFlag(false);
         const std::string before = row.model();
         sent.clear();
+        ui.messages.clear();
 
-        ASSERT_NO_FATAL_FAILURE(typeInto(row.id, row.typed ? QString::fromLatin1(row.typed) : QString()));
+        ASSERT_NO_FATAL_FAILURE(typeInto(row.id, row.typed ? QString::fromUtf8(row.typed) : QString()));
         ASSERT_NO_FATAL_FAILURE(leave(row.how));
         EXPECT_EQ(row.model(), row.expected);
+        EXPECT_EQ(int(ui.messages.size()), row.messages);
+        // The message names what was typed (as far as a message can show it).
+        for (const UserMessage& message : ui.messages) {
+            const std::string typed(row.typed ? row.typed : "");
+            EXPECT_NE(message.text.find("\"" + typed.substr(0, typed.find('\xe6'))), std::string::npos) << message.text;
+        }
         int boxCommands = 0;
         for (const QList<QVariant>& signal : sent)
             boxCommands += signal.at(0).toInt() == row.id;

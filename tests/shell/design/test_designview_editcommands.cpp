@@ -187,8 +187,15 @@ TEST_F(EditCommandsTest, FontSizeAndTypefaceRefuseWhatCannotBeAFont)
     type(cmd::kFontSizeBox, "999");
     EXPECT_EQ(doc->GetFontSize(0), 999);
 
+    // A name that would have to change to fit is refused, and the message says why.
+    const std::string face = doc->GetTypeface(0);
+    ui.messages.clear();
     type(cmd::kTypefaceBox, QString(32, u'F'));
-    EXPECT_EQ(ui.beeps, 1);
+    type(cmd::kTypefaceBox, QString::fromUtf8("Schrift\u65e5\u672c"));
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_NE(ui.messages[0].text.find("at most 31 characters, this one has 32"), std::string::npos) << ui.messages[0].text;
+    EXPECT_NE(ui.messages[1].text.find("\"Schrift??\""), std::string::npos) << ui.messages[1].text;
+    EXPECT_EQ(doc->GetTypeface(0), face);
     EXPECT_EQ(undoCount(), before + 1);
     type(cmd::kTypefaceBox, QString(31, u'F'));
     EXPECT_EQ(doc->GetTypeface(0), std::string(31, 'F'));

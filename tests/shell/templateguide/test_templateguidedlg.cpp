@@ -107,6 +107,38 @@ TEST_F(GuideTest, GridTextsAndColumnToggling)
     EXPECT_EQ(full.columns[0], (std::array<int32_t, 3>{0, 3, 2}));
 }
 
+TEST_F(GuideTest, MarksToggledByKeysAlone)
+{
+    open();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    CGridCtrl* grid = dialog->Grid();
+    const auto in = [&]() -> QWidget* { return dialog->focusWidget() ? dialog->focusWidget() : dialog.get(); };
+    for (int i = 0; i < 6 && in() != grid; ++i)
+        QTest::keyClick(in(), Qt::Key_Tab);
+    ASSERT_EQ(in(), grid);
+    ASSERT_EQ(grid->GetFocusCell(), CCellID(1, 0)); // the first cell, to type into
+    for (Qt::Key k : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down})
+        QTest::keyClick(grid, k);
+    ASSERT_EQ(grid->GetFocusCell(), CCellID(3, 3));
+    const TemplateGuideTable before = guide();
+    QTest::keyClick(grid, Qt::Key_Space); // column B of text row 3
+    EXPECT_EQ(text(3, 3), "x");
+    EXPECT_EQ(countTexts(area()), 1);
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_TRUE(guide() == before);
+    // Space on a row number or a delimiter marks nothing.
+    QTest::keyClick(grid, Qt::Key_Home);
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_TRUE(guide() == before);
+    // The check boxes by Space, the dialog closed by Escape.
+    dialog->FrameCheck()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(dialog->FrameCheck(), Qt::Key_Space);
+    EXPECT_TRUE(dialog->FrameCheck()->isChecked());
+    QTest::keyClick(dialog->FrameCheck(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+}
+
 TEST_F(GuideTest, DelimiterEditsAndEmptyGuide)
 {
     open();

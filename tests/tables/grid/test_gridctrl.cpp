@@ -5,6 +5,7 @@
 
 #include "platform/recordingui.h"
 
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -116,6 +117,55 @@ TEST_F(GridCtrlTest, KeysPassOverHiddenRowsAndColumnsAndTabWraps)
     EXPECT_EQ(grid->GetFocusCell(), CCellID(1, 4));
     EXPECT_TRUE(grid->IsCellSelected(1, 4));
     EXPECT_FALSE(grid->IsCellSelected(3, 1));
+}
+
+TEST_F(GridCtrlTest, AGridReachedByTheKeyboardTakesItsLastFocusCellElseTheFirst)
+{
+    struct Row {
+        const char* what;
+        bool onEntry;
+        Qt::FocusReason reason;
+        bool hiddenFirst; // first row and column hidden
+        CCellID last;     // the focus cell before it was cleared; invalid: none ever
+        CCellID expected;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"Tab, never had one",        true,  Qt::TabFocusReason,     false, CCellID(),     CCellID(1, 1)},
+        {"Shift+Tab, had one",        true,  Qt::BacktabFocusReason, false, CCellID(4, 3), CCellID(4, 3)},
+        {"pane key, first hidden",    true,  Qt::OtherFocusReason,   true,  CCellID(),     CCellID(2, 2)},
+        {"last one hidden since",     true,  Qt::TabFocusReason,     true,  CCellID(1, 3), CCellID(2, 2)},
+        {"its window activated",      true,  Qt::ActiveWindowFocusReason, false, CCellID(2, 2), CCellID()},
+        {"a click picks its own",     true,  Qt::MouseFocusReason,   false, CCellID(),     CCellID()},
+        {"not asked for",             false, Qt::TabFocusReason,     false, CCellID(4, 3), CCellID()},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto grid = gridtest::makeGrid(&owner, 6, 5);
+        grid->SetFocusCellOnEntry(row.onEntry);
+        if (row.last.row >= 0)
+            grid->SetFocusCell(row.last.row, row.last.col);
+        if (row.hiddenFirst) {
+            grid->SetRowHeight(1, 0);
+            grid->SetColumnWidth(1, 0);
+        }
+        grid->ResetSelectedRange();
+        ASSERT_EQ(grid->GetFocusCell(), CCellID());
+        grid->clearFocus();
+        owner.calls.clear();
+        grid->setFocus(row.reason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }, 3000));
+        EXPECT_EQ(grid->GetFocusCell(), row.expected);
+        if (row.expected.row >= 0) {
+            // Moved to as a key moves: selected, the owner told.
+            EXPECT_TRUE(grid->IsCellSelected(row.expected.row, row.expected.col));
+            EXPECT_FALSE(owner.calls.empty());
+            // Typing edits it.
+            QTest::keyClicks(grid.get(), "x");
+            EXPECT_NE(grid->findChild<QLineEdit*>(), nullptr);
+        }
+    }
 }
 
 TEST_F(GridCtrlTest, DividerDraggedPastTheLeftEdgeHidesTheColumn)
