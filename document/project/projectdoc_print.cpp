@@ -27,6 +27,8 @@ constexpr const char* kOutsideLabel = "The template contains objects not located
 constexpr const char* kNoPositions =
     "The label definition has no label positions: rows, columns and vertical blocks must be at least 1 "
     "and the label must have a width and a height.";
+constexpr const char* kEveryModuleSkipped =
+    "Every module of the strip is skipped: no row can be printed. Clear Skip on a module.";
 constexpr const char* kUnencodableBarcode = "Row %d: the barcode cannot encode \"%s\". Print anyway?";
 constexpr const char* kVersionCaption = "Versionskonflikt";
 constexpr const char* kVersionConflict =
@@ -192,9 +194,10 @@ bool CVorteplanSoftLabelDoc::PrintsModuleMarking() const
     return label && label->IsModuleMarking();
 }
 
+// A skipped module takes no row: the strip takes one per other module.
 int CVorteplanSoftLabelDoc::MarksPerStrip() const
 {
-    return std::max(1, GetCurrentTemplate().GetJob().GetFirstRow().GetModuleCount());
+    return std::max(1, GetCurrentTemplate().GetJob().GetFirstRow().GetRowsTaken());
 }
 
 bool CVorteplanSoftLabelDoc::CheckBeforePrint()
@@ -213,6 +216,11 @@ bool CVorteplanSoftLabelDoc::CheckBeforePrint()
     }
     if (UsesTableData() && PrintRowCount() == 0) {
         refuse(kEmptyTable);
+        return false;
+    }
+    // A strip whose every module is skipped would take no row.
+    if (label->IsModuleMarking() && UsesTableData() && tpl.GetJob().GetFirstRow().GetRowsTaken() == 0) {
+        refuse(kEveryModuleSkipped);
         return false;
     }
     bool counters = false;

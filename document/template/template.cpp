@@ -1,5 +1,7 @@
 #include "document/template/template.h"
 
+#include "platform/units.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -139,11 +141,25 @@ void CTemplate::PrepareLabelFile()
 
 bool CTemplate::ApplyJobRowToLabel()
 {
-    // The strip is as wide as the definition says; setting it again brings
-    // the paper size of the definition in step with it.
+    // A module-marking definition is as long as its strip: one label on a
+    // paper that holds it, whatever made the strip longer or shorter.
     if (!m_label)
         return false;
-    return m_label->SetStripWidth(m_label->GetStripWidth());
+    return m_label->FollowStrip(units::clamp32(m_job.StripLength64()));
+}
+
+std::unique_ptr<CModuleMarkingJob> CTemplate::SnapshotJob() const
+{
+    std::unique_ptr<CModuleMarkingJob> copy = m_job.Clone();
+    copy->SetStripWidthMemo(m_label && m_label->IsModuleMarking() ? m_label->GetStripWidth() : 0);
+    return copy;
+}
+
+void CTemplate::RestoreJob(const CModuleMarkingJob& job)
+{
+    m_job.CopyFrom(job);
+    if (m_label && m_label->IsModuleMarking() && job.GetStripWidthMemo() > 0)
+        m_label->SetStripWidth(job.GetStripWidthMemo());
 }
 
 int32_t CTemplate::GetCurrentModuleLength() const
@@ -168,7 +184,7 @@ void CTemplate::SaveUndoState(int area, bool clearRedo)
     if (clearRedo)
         ClearRedo();
     m_undo[size_t(area)].Push(m_areas[size_t(area)]->CloneCollection(), size_t(GetUndoDepth(area)));
-    m_markerUndo.Push(m_job.Clone());
+    m_markerUndo.Push(SnapshotJob());
 }
 
 void CTemplate::SaveUndoStateWithJob(int area)

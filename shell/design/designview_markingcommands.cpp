@@ -120,9 +120,11 @@ void Vorteplan_SoftLabelDesignView::registerModuleMarkingCommands()
 
     OnCommand(kModuleLength, lengthBox(kModuleLength, [doc](int32_t um) { return doc->SetModuleLength(um); }, true,
                                        true),
-              [this, doc](CCmdUI& ui) {
+              [this, job](CCmdUI& ui) {
+                  // The width of one module, as the box takes it: the
+                  // multiplier stands beside it.
                   ui.Enable(isModules());
-                  refreshText(ui, mm(doc->GetCurrentTemplate().GetCurrentModuleLength()));
+                  refreshText(ui, mm(job().GetCurrentModuleWidth()));
               });
 
     for (size_t i = 0; i < kMultiplierButtons.size(); ++i) {
@@ -148,9 +150,9 @@ void Vorteplan_SoftLabelDesignView::registerModuleMarkingCommands()
         refreshText(ui, isModules() ? std::to_string(doc->GetModulesToAdd()) : std::string());
     });
 
-    const auto fits = [this, job](CCmdUI& ui) { ui.Enable(isModules() && job().FitsMaterial()); };
-    OnCommand(kAddMarker, jobStep([doc] { return doc->AppendMarker(); }, true), fits);
-    OnCommand(kInsertMarker, jobStep([doc] { return doc->InsertMarker(); }, true), fits);
+    // Add and Insert say which limit keeps them from adding a module.
+    OnCommand(kAddMarker, jobStep([doc] { return doc->AppendMarker(); }, true), modules);
+    OnCommand(kInsertMarker, jobStep([doc] { return doc->InsertMarker(); }, true), modules);
     OnCommand(kUpdateMarker, jobStep([doc] { return doc->UpdateMarker(); }, false),
               [this, doc](CCmdUI& ui) { ui.Enable(isModules() && doc->CanUpdateMarker()); });
     OnCommand(kDeleteMarker, jobStep([doc] { return doc->DeleteMarker(); }, true),
