@@ -129,6 +129,10 @@ void CVorteplanSoftLabelDoc::SetModulesToAdd(int32_t n)
     CModuleMarkingRow& row = GetCurrentTemplate().GetJob().GetCurrentRow();
     if (GetCurrentTemplate().IsLocked() || n == row.GetModulesToAdd())
         return;
+    if (n < 1) {
+        Refuse("Count is the number of modules one Add or Insert makes: at least 1.");
+        return;
+    }
     // Count is stored with the strip.
     if (row.SetModulesToAdd(n))
         SetModifiedFlag(true);

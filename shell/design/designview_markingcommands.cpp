@@ -142,10 +142,7 @@ void Vorteplan_SoftLabelDesignView::registerModuleMarkingCommands()
         ui.Enable(isModules());
         refreshText(ui, std::to_string(doc->GetCurrentMultiplier()));
     });
-    OnCommand(kModulesToAddBox, numberBox(kModulesToAddBox, [doc](int n) {
-        if (n > 0)
-            doc->SetModulesToAdd(n);
-    }), [this, doc](CCmdUI& ui) {
+    OnCommand(kModulesToAddBox, numberBox(kModulesToAddBox, [doc](int n) { doc->SetModulesToAdd(n); }), [this, doc](CCmdUI& ui) {
         ui.Enable(isMarkingLabel());
         refreshText(ui, isModules() ? std::to_string(doc->GetModulesToAdd()) : std::string());
     });
