@@ -291,11 +291,14 @@ void CVorteplanSoftLabelDoc::CreateMarkerTexts(int n)
         if ((marking && row.Module(i).m_skip) || (n != -1 && n != i))
             continue;
         const int64_t w = marking ? Length(row, i) : label->GetWidth(0);
+        // A module narrower than the two margins keeps half its width for
+        // the text.
+        const int64_t side = std::min(margin, w / 4);
         auto text = std::make_unique<CGraphTextExt>();
         text->SetCenterVertical(true);
-        text->SetX(units::clamp32(margin + (marking ? Position(row, i) : 0)));
+        text->SetX(units::clamp32(side + (marking ? Position(row, i) : 0)));
         text->SetY(units::clamp32(margin));
-        text->SetWidth(units::clamp32(w - 2 * margin));
+        text->SetWidth(units::clamp32(w - 2 * side));
         text->SetHeight(units::clamp32(h - 2 * margin));
         text->SetLogFont(GetDefaultFont());
         text->SetSourceType(kTextKindTable);

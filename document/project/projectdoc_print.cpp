@@ -328,7 +328,11 @@ bool CVorteplanSoftLabelDoc::BeginPrinting(CDC& dc, CPrintInfo& info, const CRow
         settings::WriteInt(section, settings::kPrinterTopCompensation, o.topCompensation);
     }
 
-    tpl.SetSortVertical(o.sortVertical != 0);
+    // The preview lays the sheet out in the order chosen, at once.
+    if ((o.sortVertical != 0) != tpl.IsSortVertical()) {
+        tpl.SetSortVertical(o.sortVertical != 0);
+        InvalidatePreviewViews();
+    }
     tpl.SetCompensation(o.leftCompensation, o.topCompensation);
     const int16_t repeat = units::clamp16(o.repeat);
     if (repeat != tpl.GetRepeat() || o.sets != tpl.GetSets() || (o.pageBreakOnNewSet != 0) != tpl.IsPageBreakOnNewSet()) {

@@ -142,10 +142,11 @@ void Vorteplan_SoftLabelDesignView::registerModuleMarkingCommands()
         ui.Enable(isModules());
         refreshText(ui, std::to_string(doc->GetCurrentMultiplier()));
     });
-    OnCommand(kModulesToAddBox, numberBox(kModulesToAddBox, [doc](int n) { doc->SetModulesToAdd(n); }), [this, doc](CCmdUI& ui) {
-        ui.Enable(isMarkingLabel());
-        refreshText(ui, isModules() ? std::to_string(doc->GetModulesToAdd()) : std::string());
-    });
+    OnCommand(kModulesToAddBox, numberBox(kModulesToAddBox, [doc](int n) { doc->SetModulesToAdd(n); }),
+              [this, doc](CCmdUI& ui) {
+                  ui.Enable(isMarkingLabel());
+                  refreshText(ui, isModules() ? std::to_string(doc->GetModulesToAdd()) : std::string());
+              });
 
     // Add and Insert say which limit keeps them from adding a module.
     OnCommand(kAddMarker, jobStep([doc] { return doc->AppendMarker(); }, true), modules);

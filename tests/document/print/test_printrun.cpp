@@ -483,8 +483,17 @@ TEST_F(PrintRunTest, ReverseOrderAndLabelRanges)
 
 TEST_F(PrintRunTest, SortVerticalFillsColumnsFirst)
 {
+    // The preview shows the order chosen at once.
+    struct Preview : CDocView {
+        ViewKind GetViewKind() const override { return ViewKind::Preview; }
+        void Invalidate() override { ++invalidated; }
+        int invalidated = 0;
+    } preview;
     useTable(6);
+    doc.AddView(&preview);
     ASSERT_TRUE(run([](CPrintInfo& i) { i.options.sortVertical = 1; }));
+    EXPECT_GT(preview.invalidated, 0);
+    doc.RemoveView(&preview);
     ASSERT_EQ(log.size(), 6u);
     // Rows 1..4 down column 0, then 5 and 6 at the top of column 1.
     for (int n = 0; n < 6; ++n) {

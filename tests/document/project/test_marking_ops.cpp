@@ -436,6 +436,7 @@ TEST_F(MarkingTest, EveryLimitIsSaidAndTheDefinitionFollowsTheStrip)
          [&] { return doc->SplitMarker(); }, "holds 99 modules", 620000},
         {"a strip past a metre", [&] { modules(57, 17500); }, [&] { return doc->AppendMarker(); }, "1000 mm",
          997500},
+        {"modules of a millimetre", [&] { modules(3, 1000); }, [&] { return doc->AppendMarker(); }, nullptr, 4000},
         {"a module narrower than a millimetre", [&] { modules(10, 6200); },
          [&] { return doc->SetModuleLength(999); }, "A module is 1 mm to 1000 mm wide", 62000},
         {"a negative gap", [&] { modules(10, 6200); }, [&] { return doc->SetModuleGap(-1); }, "0 mm to 1000 mm",
@@ -516,7 +517,9 @@ TEST_F(MarkingTest, EveryLimitIsSaidAndTheDefinitionFollowsTheStrip)
         EXPECT_EQ(label.GetStripWidth(), c.width);
         EXPECT_EQ(label.GetLabelsPerSheet(), 1);
         EXPECT_EQ(CSheetLayout::PaperSizeOf(&label), (SheetSize{c.length, c.width}));
-        // Every marker text stays on the label.
+        // Every marker text stays on the label, none of no width.
+        for (const auto& o : area().Objects())
+            EXPECT_GT(o->GetWidth(), 0);
         EXPECT_LE(area().GetMaxRight(), label.GetWidth(0));
         EXPECT_LE(area().GetMaxBottom(), label.GetHeight(0));
         if (done) {
