@@ -17,7 +17,7 @@ namespace {
 // constructed (a definition begun with Label > New differs from it).
 bool isStandIn(CLabel& label)
 {
-    if (label.GetTypeKey() != kKeyLabelFileNewArticleNo || label.IsDefined())
+    if (label.IsDefined())
         return false;
     const bool modified = label.IsModified();
     RecordWriter read;
@@ -200,11 +200,12 @@ bool CTemplate::ReadRecord(RecordReader& r, const LabelReadOptions& options, uin
     }
     if (!label->Read(r, true, options) || !r.ok())
         return false;
-    if (labelKey == kKeyLabelFileNew)
-        label = CLabelFileNewArticleNo::CopyFromLabel(static_cast<const CLabelFileNew&>(*label));
     // The record always holds a definition; the one written for a template
     // without one comes back as none.
-    m_label = isStandIn(*label) ? nullptr : std::move(label);
+    const bool standIn = labelKey == kKeyLabelFileNewArticleNo && isStandIn(*label);
+    if (labelKey == kKeyLabelFileNew)
+        label = CLabelFileNewArticleNo::CopyFromLabel(static_cast<const CLabelFileNew&>(*label));
+    m_label = standIn ? nullptr : std::move(label);
 
     const int16_t helpKey = r.i16();
     if (r.ok() && helpKey != kKeyHelpLines)

@@ -755,6 +755,19 @@ TEST_F(PrintRunTest, ModuleMarkingStepsByStripsAndDrawsMarkerBorders)
     EXPECT_TRUE(ink(x0 + px(20000, 100), y0 + 10));
     EXPECT_FALSE(ink(x0 + px(30000, 100), y0 + 10));
     EXPECT_FALSE(ink(x0 + px(5000, 100), y0 + 10));
+
+    // A skipped module takes no row: a strip takes two. With every module
+    // skipped no row could be printed, and the run says so.
+    tpl().GetJob().GetCurrentRow().Module(1).m_skip = true;
+    log.clear();
+    ASSERT_TRUE(run());
+    EXPECT_EQ(labels(), (std::vector<int>{1, 3, 5}));
+    for (int i = 0; i < 3; ++i)
+        tpl().GetJob().GetCurrentRow().Module(i).m_skip = true;
+    m_ui.messages.clear();
+    EXPECT_FALSE(run());
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(messages()[0].find("Every module of the strip is skipped"), std::string::npos);
 }
 
 namespace {
