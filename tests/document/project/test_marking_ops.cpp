@@ -502,8 +502,10 @@ TEST_F(MarkingTest, EveryLimitIsSaidAndTheDefinitionFollowsTheStrip)
         const bool done = c.edit();
         EXPECT_EQ(done, c.said == nullptr);
         if (c.said) {
-            ASSERT_EQ(m_ui.messages.size(), 1u);
-            EXPECT_NE(m_ui.messages[0].text.find(c.said), std::string::npos) << m_ui.messages[0].text;
+            EXPECT_EQ(m_ui.messages.size(), 1u);
+            if (!m_ui.messages.empty()) {
+                EXPECT_NE(m_ui.messages[0].text.find(c.said), std::string::npos) << m_ui.messages[0].text;
+            }
             EXPECT_EQ(bytes(), area0);
             EXPECT_EQ(jobBytes(), job0);
             EXPECT_FALSE(doc->IsModified());

@@ -200,8 +200,10 @@ TEST_F(MarkingCommandTest, BoxesShowWhatTheyTakeAndSayWhatTheyRefuse)
         else
             router.Route(c.box);
         if (c.said) {
-            ASSERT_EQ(ui.messages.size(), 1u);
-            EXPECT_NE(ui.messages[0].text.find(c.said), std::string::npos) << ui.messages[0].text;
+            EXPECT_EQ(ui.messages.size(), 1u);
+            if (!ui.messages.empty()) {
+                EXPECT_NE(ui.messages[0].text.find(c.said), std::string::npos) << ui.messages[0].text;
+            }
             EXPECT_FALSE(doc->IsModified());
         } else {
             EXPECT_TRUE(ui.messages.empty());
