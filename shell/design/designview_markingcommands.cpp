@@ -21,6 +21,7 @@ constexpr std::array<int, 5> kMultiplierButtons{cmd::kMultiply1, cmd::kMultiply2
 // "Aktuell etikettdefinition kommer att raderas. Försätt?" / "Modulmärkning" in cp1252.
 constexpr const char* kReplaceQuestion = "Aktuell etikettdefinition kommer att raderas. F\xF6rs\xE4tt?";
 constexpr const char* kMarkingCaption = "Modulm\xE4rkning";
+constexpr const char* kMultiplierRange = "A multiplier is 1 or more: the number of modules one marker stands for.";
 
 std::string mm(int32_t um)
 {
@@ -136,7 +137,9 @@ void Vorteplan_SoftLabelDesignView::registerModuleMarkingCommands()
                   });
     }
     OnCommand(kMultiplierBox, numberBox(kMultiplierBox, [this, doc](int n) {
-        if (n > 0 && doc->SelectMultiplier(n))
+        if (n < 1)
+            ShowUserMessage(kMultiplierRange, {}, MessageIcon::Warning);
+        else if (doc->SelectMultiplier(n))
             UpdateScrollSizes();
     }), [this, doc](CCmdUI& ui) {
         ui.Enable(isModules());
@@ -194,7 +197,14 @@ void Vorteplan_SoftLabelDesignView::registerModuleMarkingCommands()
 
     // --- position
     OnCommand(kGotoMarker, numberBox(kGotoMarker, [this, doc](int n) {
-        if (isModules() && doc->GotoMarker(n - 1))
+        if (!isModules())
+            return;
+        const int count = doc->GetCurrentRowModuleCount();
+        if (n < 1 || n > count)
+            ShowUserMessage("Marker is 1 to " + std::to_string(count) + ": the strip holds " + std::to_string(count) +
+                                " modules.",
+                            {}, MessageIcon::Warning);
+        else if (doc->GotoMarker(n - 1))
             RedrawScene();
     }), [this, doc](CCmdUI& ui) {
         ui.Enable(isModules());

@@ -185,6 +185,11 @@ TEST_F(MarkingCommandTest, BoxesShowWhatTheyTakeAndSayWhatTheyRefuse)
          [&] { return row().GetModulesToAdd() == 1; }},
         {"Count 1000, then Add", [&] { doc->SetModulesToAdd(1000); }, cmd::kAddMarker, "", "", "Count is 1000",
          [&] { return row().GetModuleCount() == 4; }},
+        {"marker 5 of 4", [] {}, cmd::kGotoMarker, "5", "2", "Marker is 1 to 4",
+         [&] { return row().GetCurrentIndex() == 1; }},
+        {"marker 4 of 4", [] {}, cmd::kGotoMarker, "4", "4", nullptr, [&] { return row().GetCurrentIndex() == 3; }},
+        {"a multiplier of 0", [] {}, cmd::kMultiplierBox, "0", "1", "A multiplier is 1 or more",
+         [&] { return row().Module(1).m_multiplier == 1; }},
         {"Count 3", [] {}, cmd::kModulesToAddBox, "3", "3", nullptr,
          [&] { return row().GetModulesToAdd() == 3 && doc->IsModified(); }},
     };
