@@ -79,6 +79,10 @@ public:
     virtual int32_t GetStripWidth() const { return 0; }
     virtual bool SetStripWidth(int32_t /*value*/) { return false; }
     virtual bool ToggleModuleMarking() { return false; }
+    // A module-marking definition takes the size of its strip: one label
+    // `length` um long and as wide as the strip, on a user-defined paper
+    // that holds it. False for a definition that cannot hold a strip.
+    virtual bool FollowStrip(int32_t /*length*/) { return false; }
 
     virtual int GetOrientation() const { return kPortrait; }
     virtual void SetOrientation(int /*value*/) {}

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 const char* const kForeignPrinterSettingsMessage =
     "The label definition holds printer settings from another system. They are kept with the "
@@ -256,6 +257,42 @@ bool CLabelFileNew::SetStripWidth(int32_t value)
         m_paperWidth = tenths;
     else
         m_paperLength = tenths;
+    return true;
+}
+
+// Only a module-marking definition changes; any other answers true as it
+// stands. The paper is rounded up to whole tenths of a millimetre so that
+// it holds the strip, and a header or footer of the stock the strip was
+// made from goes: a strip has neither.
+bool CLabelFileNew::FollowStrip(int32_t length)
+{
+    if (!m_moduleMarking)
+        return true;
+    if (length < 1)
+        return false;
+    auto state = [this] {
+        return std::tuple(m_width, m_columnPitch, m_rowPitch, m_columns, m_rows, m_blocks, m_paperCode, m_paperLength,
+                          m_paperWidth, m_header.enabled, m_footer.enabled);
+    };
+    const auto before = state();
+    auto tenthsUp = [](int64_t um) { return int16_t(std::clamp<int64_t>((um + 99) / 100, 1, INT16_MAX)); };
+    m_width = length;
+    m_columnPitch = length;
+    m_rowPitch = m_height;
+    m_columns = 1;
+    m_rows = 1;
+    m_blocks = 1;
+    m_paperCode = kPaperUser;
+    m_header.enabled = 0;
+    m_footer.enabled = 0;
+    // Lying (landscape) the paper's length runs along the strip.
+    const int16_t along = tenthsUp(int64_t(std::max(m_left, 0)) + length);
+    const int16_t across = tenthsUp(int64_t(std::max(m_top, 0)) + m_height);
+    m_paperLength = m_orientation == kLandscape ? along : across;
+    m_paperWidth = m_orientation == kLandscape ? across : along;
+    UpdateDefined();
+    if (state() != before)
+        m_modified = true;
     return true;
 }
 

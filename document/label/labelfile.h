@@ -64,6 +64,7 @@ public:
     int32_t GetStripWidth() const override { return m_height; }
     bool SetStripWidth(int32_t value) override;
     bool ToggleModuleMarking() override;
+    bool FollowStrip(int32_t length) override;
     bool Read(RecordReader& reader, bool embedded, const LabelReadOptions& options) override;
     void Write(RecordWriter& writer, bool embedded) override;
     int16_t GetTypeKey() const override { return kKeyLabelFileNew; }

@@ -55,6 +55,17 @@ bool CModuleMarkingJob::SetCurrentModuleWidth(int32_t w)
     return true;
 }
 
+int64_t CModuleMarkingJob::StripLength64() const
+{
+    return m_freeLength ? GetCurrentRow().TotalLength64() : int64_t(m_materialLength);
+}
+
+int64_t CModuleMarkingJob::UsedLength64() const
+{
+    const CModuleMarkingRow& row = GetCurrentRow();
+    return row.TotalLength64() - row.GetRightMargin();
+}
+
 int32_t CModuleMarkingJob::GetRightMargin() const
 {
     const CModuleMarkingRow& row = GetCurrentRow();
@@ -123,7 +134,7 @@ int CModuleMarkingJob::GetRowOfMarker(int n) const
 
 int CModuleMarkingJob::LocateMarker(int n) const
 {
-    const int64_t perStrip = std::max(1, GetFirstRow().GetModuleCount());
+    const int64_t perStrip = std::max(1, GetFirstRow().GetRowsTaken());
     const int64_t marker = std::max(1, n);
     return units::clamp32((marker - 1) / perStrip * perStrip + 1);
 }
@@ -198,6 +209,7 @@ void CModuleMarkingJob::CopyFrom(const CModuleMarkingJob& source)
     m_usePreset = source.m_usePreset;
     m_presetModuleWidth = source.m_presetModuleWidth;
     m_presetMultiplier = source.m_presetMultiplier;
+    m_stripWidthMemo = source.m_stripWidthMemo;
     m_rows.clear();
     m_rows.push_back(source.GetFirstRow().CopyWithoutPresets());
 }

@@ -41,6 +41,17 @@ public:
     int32_t GetPresetMultiplier() const { return m_presetMultiplier; }
     void SetPresetMultiplier(int32_t m) { m_presetMultiplier = m; }
 
+    // How long one strip is: the current row while the length is free,
+    // else the material; and the share of it the row's left margin,
+    // modules and gaps take (what must fit the material).
+    int64_t StripLength64() const;
+    int64_t UsedLength64() const;
+
+    // The strip width the label definition had when this copy was taken
+    // for the undo history (0 when none); not stored in the stream.
+    int32_t GetStripWidthMemo() const { return m_stripWidthMemo; }
+    void SetStripWidthMemo(int32_t um) { m_stripWidthMemo = um; }
+
     // Operations on the current row.
     int32_t GetModuleLength(int n) const;
     bool CanJoinNext() const;
@@ -57,7 +68,8 @@ public:
     // Index of the row holding module number n (from 0) counted across the
     // rows, as if rows of one default module followed the stored ones.
     int GetRowOfMarker(int n) const;
-    // Number of the first marker of the strip that holds marker n (from 1).
+    // Number of the first marker of the strip that holds marker n (from 1),
+    // a strip taking one number per module that is not skipped.
     int LocateMarker(int n) const;
 
     // The job stream. Read replaces the job's stored values only when the
@@ -79,4 +91,5 @@ private:
     bool m_usePreset = true;
     int32_t m_presetModuleWidth = modulemarking::kDefaultModuleWidth;
     int32_t m_presetMultiplier = 1;
+    int32_t m_stripWidthMemo = 0;
 };

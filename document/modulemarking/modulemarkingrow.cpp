@@ -183,6 +183,22 @@ int32_t CModuleMarkingRow::GetMarkerCount() const
     return units::clamp32(sum);
 }
 
+int CModuleMarkingRow::GetRowsTaken() const
+{
+    int n = 0;
+    for (int i = 0; i < m_count; ++i)
+        n += m_items[size_t(i)].m_skip ? 0 : 1;
+    return n;
+}
+
+int CModuleMarkingRow::ModuleTakingRow(int k) const
+{
+    for (int i = 0; i < m_count && k >= 0; ++i)
+        if (!m_items[size_t(i)].m_skip && k-- == 0)
+            return i;
+    return -1;
+}
+
 int32_t CModuleMarkingRow::GetModulePosition(int n) const
 {
     if (n < 0 || n >= kModuleSlots || n >= m_count)

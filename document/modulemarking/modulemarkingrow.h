@@ -21,6 +21,11 @@ constexpr int kMaxJoinHistory = 100;      // joins a module remembers
 constexpr int32_t kDefaultModuleWidth = 17500;
 constexpr int32_t kMinModuleWidth = 1000;
 constexpr int32_t kMaxModuleWidth = 1000000;
+// The longest strip: what a module-marking label is drawn and printed over.
+constexpr int32_t kMaxStripLength = 1000000;
+// Strip widths an edit accepts.
+constexpr int32_t kMinStripWidth = 1000;
+constexpr int32_t kMaxStripWidth = 1000000;
 constexpr COLORREF kGuideColor = RGB(128, 128, 128);
 constexpr COLORREF kInactiveCellColor = RGB(160, 160, 160);
 constexpr COLORREF kSelectionCellColor = RGB(255, 255, 0);
@@ -108,6 +113,10 @@ public:
     int32_t GetModuleLength(int n) const; // width x multiplier; -1 outside the row
     int32_t GetTotalLength() const;
     int32_t GetMarkerCount() const;
+    // The table rows one strip takes: one per module that is not skipped.
+    int GetRowsTaken() const;
+    // The module that takes the k-th of those rows (from 0); -1 when none.
+    int ModuleTakingRow(int k) const;
     int32_t GetModulePosition(int n) const; // -1 outside the row
     // The modules' share of the length without margins and the right one,
     // and the sum of the module lengths except module `except` (64 bits).

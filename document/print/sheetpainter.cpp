@@ -128,10 +128,11 @@ bool CSheetPainter::PaintLabel(CDC& dc, const SheetPosition& p, int64_t number)
                 dc.SelectBrush(CBrush::Solid(kCurrentLabelColor));
             m_label.DrawPart(0, dc, m_mapping.zoom, at.x, at.y);
         }
-        // A strip takes one label number per module.
+        // A strip takes one label number per module that is not skipped.
         const int64_t current = m_options.currentLabel;
         if (marking && current >= number && current - number < m_doc.MarksPerStrip())
-            m_doc.DrawMarkerSelection(dc, m_mapping.resolutionY, at, int(current - number));
+            if (const int module = m_tpl.GetJob().GetFirstRow().ModuleTakingRow(int(current - number)); module >= 0)
+                m_doc.DrawMarkerSelection(dc, m_mapping.resolutionY, at, module);
     }
     AreaDrawRequest request = m_options.area;
     request.zoom = m_mapping.zoom;

@@ -281,11 +281,16 @@ bool CVorteplanSoftLabelDoc::IsUsePreset() const
     return GetCurrentTemplate().GetJob().IsUsePreset();
 }
 
+// Use preset is not stored: toggling it leaves the project as saved. A
+// width or multiplier waiting for the next module goes with it, so that
+// no preset the user no longer sees reaches a module.
 void CVorteplanSoftLabelDoc::ToggleUsePreset()
 {
     CModuleMarkingJob& job = GetCurrentTemplate().GetJob();
     job.SetUsePreset(!job.IsUsePreset());
-    SetModifiedFlag(true);
+    if (!job.IsUsePreset())
+        job.GetFirstRow().ClearPresetFlags();
+    InvalidateDesignViews();
 }
 
 bool CVorteplanSoftLabelDoc::ApplyMarkingRowToLabel()

@@ -45,6 +45,47 @@ int64_t StripEnd(const CModuleMarkingRow& row)
     return Position(row, last) + Length(row, last);
 }
 
+bool Refuse(const std::string& text)
+{
+    ShowUserMessage(text, {}, MessageIcon::Warning);
+    return false;
+}
+
+std::string Mm(int64_t um)
+{
+    return FormatMm(units::clamp32(um));
+}
+
+std::string LengthRefusal(const CModuleMarkingJob& before, const CModuleMarkingJob& after)
+{
+    if (after.IsFreeLength()) {
+        const int64_t length = after.GetCurrentRow().TotalLength64();
+        if (length > modulemarking::kMaxStripLength && length > before.GetCurrentRow().TotalLength64())
+            return "The strip would be " + Mm(length) + " long: a strip is at most " +
+                   Mm(modulemarking::kMaxStripLength) + " long.";
+        return {};
+    }
+    const int64_t used = after.UsedLength64();
+    if (used > after.GetMaterialLength() && used > before.UsedLength64())
+        return "The modules would take " + Mm(used) + ": the material is " + Mm(after.GetMaterialLength()) +
+               " long (Fixed length). Make the material longer or the modules narrower.";
+    return {};
+}
+
+std::string RoomRefusal(const CModuleMarkingRow& row, int64_t k)
+{
+    const int count = row.GetModuleCount();
+    if (count >= modulemarking::kModuleSlots)
+        return "The strip holds " + std::to_string(count) + " modules, the most a strip can hold: no module can "
+               "be added.";
+    const int64_t room = int64_t(modulemarking::kModuleSlots) - count;
+    if (k > room || row.GetCurrentIndex() + k >= modulemarking::kModuleSlots)
+        return "Count is " + std::to_string(k) + ": a strip holds at most " +
+               std::to_string(modulemarking::kModuleSlots) + " modules, so at most " + std::to_string(room) +
+               " can be added to these " + std::to_string(count) + ".";
+    return {};
+}
+
 bool IsSound(const CModuleMarkingJob& job)
 {
     const CModuleMarkingRow& row = job.GetCurrentRow();
@@ -114,6 +155,8 @@ bool markingEdit(CVorteplanSoftLabelDoc& doc, Change&& change, Move&& bands)
     CModuleMarkingJob trial = t.GetJob();
     if (!change(trial) || !IsSound(trial))
         return false;
+    if (const std::string why = LengthRefusal(t.GetJob(), trial); !why.empty())
+        return Refuse(why);
     doc.SaveUndoState(0, true);
     const CModuleMarkingJob before = t.GetJob();
     Bands b(*area);
@@ -142,14 +185,36 @@ int64_t spanOf(const CModuleMarkingRow& row, int first, int k)
     return sum;
 }
 
+// Whether the modules Count asks for fit the strip; the user is told why
+// not.
+bool roomForModules(CVorteplanSoftLabelDoc& doc)
+{
+    if (!Editable(doc, 0))
+        return false;
+    const CModuleMarkingRow& row = doc.GetCurrentTemplate().GetJob().GetCurrentRow();
+    if (const std::string why = RoomRefusal(row, row.GetModulesToAdd()); !why.empty())
+        return Refuse(why);
+    return true;
+}
+
+std::string marginRange(const char* what)
+{
+    return std::string(what) + " is " + Mm(0) + " to " + Mm(kMaxMargin) + ".";
+}
+
 } // namespace
 
 // --- material ----------------------------------------------------------------------------
 
 bool CVorteplanSoftLabelDoc::SetMaterialLength(int32_t length)
 {
-    if (length == GetMaterialLength() || length <= 0)
+    if (length == GetMaterialLength() || !Editable(*this, 0))
         return false;
+    const CModuleMarkingJob& job = GetCurrentTemplate().GetJob();
+    const int64_t least = std::max<int64_t>(job.UsedLength64(), 1);
+    if (length < least || length > modulemarking::kMaxStripLength)
+        return Refuse("The material is at least as long as the modules on it (" + Mm(least) + ") and at most " +
+                      Mm(modulemarking::kMaxStripLength) + " long.");
     const bool done = markingEdit(
         *this, [&](CModuleMarkingJob& job) { return job.SetMaterialLength(length), true; },
         [](Bands&, const CModuleMarkingRow&, const CModuleMarkingRow&) {});
@@ -174,8 +239,10 @@ void CVorteplanSoftLabelDoc::ToggleFixedLength()
 bool CVorteplanSoftLabelDoc::SetModuleLength(int32_t width)
 {
     CTemplate& t = GetCurrentTemplate();
-    if (!Editable(*this, 0) || !widthInRange(width))
+    if (!Editable(*this, 0))
         return false;
+    if (!widthInRange(width))
+        return Refuse("A module is " + Mm(kMinModuleWidth) + " to " + Mm(kMaxModuleWidth) + " wide.");
     CModuleMarkingJob& job = t.GetJob();
     if (job.IsUsePreset()) {
         // Preset mode: the width waits for the next new or updated module.
@@ -185,7 +252,7 @@ bool CVorteplanSoftLabelDoc::SetModuleLength(int32_t width)
     }
     if (width == job.GetCurrentModuleWidth())
         return true;
-    return markingEdit(
+    const bool done = markingEdit(
         *this,
         [&](CModuleMarkingJob& j) {
             const CModuleMarkingRow& row = j.GetCurrentRow();
@@ -211,6 +278,9 @@ bool CVorteplanSoftLabelDoc::SetModuleLength(int32_t width)
                 b.Offset(end, kFarEdge, d);
             }
         });
+    if (done)
+        SetModifiedFlag(true);
+    return done;
 }
 
 bool CVorteplanSoftLabelDoc::SelectMultiplier(int32_t multiplier)
@@ -247,6 +317,8 @@ bool CVorteplanSoftLabelDoc::SelectMultiplier(int32_t multiplier)
 
 bool CVorteplanSoftLabelDoc::AppendMarker()
 {
+    if (!roomForModules(*this))
+        return false;
     const bool usePreset = GetCurrentTemplate().GetJob().IsUsePreset();
     int first = 0;
     int k = 0;
@@ -272,6 +344,8 @@ bool CVorteplanSoftLabelDoc::AppendMarker()
 
 bool CVorteplanSoftLabelDoc::InsertMarker()
 {
+    if (!roomForModules(*this))
+        return false;
     const bool usePreset = GetCurrentTemplate().GetJob().IsUsePreset();
     int first = 0;
     int k = 0;
@@ -374,6 +448,13 @@ bool CVorteplanSoftLabelDoc::JoinMarker()
 
 bool CVorteplanSoftLabelDoc::SplitMarker()
 {
+    if (!Editable(*this, 0))
+        return false;
+    // A split leaves room for one more module.
+    if (const int count = GetCurrentTemplate().GetJob().GetCurrentRow().GetModuleCount();
+        count + 1 >= modulemarking::kModuleSlots)
+        return Refuse("The strip holds " + std::to_string(count) + " modules: a module can be split while the "
+                      "strip holds fewer than " + std::to_string(modulemarking::kModuleSlots - 1) + ".");
     int added = 0;
     const bool done = markingEdit(
         *this,
@@ -429,9 +510,11 @@ void CVorteplanSoftLabelDoc::ToggleSkipMarker()
 
 bool CVorteplanSoftLabelDoc::SetModuleGap(int32_t gap)
 {
-    if (gap == GetModuleGap() || !marginInRange(gap))
+    if (gap == GetModuleGap() || !Editable(*this, 0))
         return false;
-    return markingEdit(
+    if (!marginInRange(gap))
+        return Refuse(marginRange("The adjustment between modules"));
+    const bool done = markingEdit(
         *this,
         [&](CModuleMarkingJob& j) {
             j.GetFirstRow().SetAllGaps(gap);
@@ -451,13 +534,18 @@ bool CVorteplanSoftLabelDoc::SetModuleGap(int32_t gap)
                     b.Offset(Position(before, i), Position(before, i) + Length(before, i) + f * i, f * i);
             }
         });
+    if (done)
+        SetModifiedFlag(true);
+    return done;
 }
 
 bool CVorteplanSoftLabelDoc::SetMarkingLeftMargin(int32_t margin)
 {
     const int32_t old = GetMarkingLeftMargin();
-    if (margin == old || !marginInRange(margin))
+    if (margin == old || !Editable(*this, 0))
         return false;
+    if (!marginInRange(margin))
+        return Refuse(marginRange("The left margin"));
     const bool done = markingEdit(
         *this,
         [&](CModuleMarkingJob& j) {
@@ -482,8 +570,10 @@ bool CVorteplanSoftLabelDoc::SetMarkingLeftMargin(int32_t margin)
 bool CVorteplanSoftLabelDoc::SetMarkingRightMargin(int32_t margin)
 {
     const int32_t old = GetCurrentTemplate().GetJob().GetRightMargin();
-    if (margin == old || !marginInRange(margin))
+    if (margin == old || !Editable(*this, 0))
         return false;
+    if (!marginInRange(margin))
+        return Refuse(marginRange("The right margin"));
     const bool done = markingEdit(
         *this,
         [&](CModuleMarkingJob& j) {

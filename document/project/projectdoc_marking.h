@@ -5,6 +5,7 @@
 #include "document/modulemarking/modulemarkingjob.h"
 
 #include <cstdint>
+#include <string>
 
 namespace marking {
 
@@ -18,6 +19,20 @@ constexpr int64_t kMaxMargin = 1000000;
 int64_t Length(const CModuleMarkingRow& row, int n);
 int64_t Position(const CModuleMarkingRow& row, int n);
 int64_t StripEnd(const CModuleMarkingRow& row);
+
+// The refusal of a command that meets a limit, said to the user; false.
+bool Refuse(const std::string& text);
+// "12.4 mm" for a length in um.
+std::string Mm(int64_t um);
+
+// Why the strip of `after` cannot replace that of `before`: a strip that
+// grows past the longest strip (free length) or past its material (fixed
+// length). Empty when it can; a strip that does not grow always can.
+std::string LengthRefusal(const CModuleMarkingJob& before, const CModuleMarkingJob& after);
+
+// Why `k` modules cannot be added to `row` (module Count and the 100
+// slots a strip holds); empty when they can.
+std::string RoomRefusal(const CModuleMarkingRow& row, int64_t k);
 
 // Whether the current row of a job keeps its limits: 1..100 modules, the
 // current index inside them, positive widths and multipliers, no negative

@@ -61,6 +61,9 @@ void CVorteplanSoftLabelDoc::ToggleModuleMarking()
         label.SetStripWidth(kStripWidth);
         label.SetLeft(0, 0);
         label.SetShape(0, kShapeRectangle);
+        // The strip made from a stock label, or from a definition never
+        // given a size, is one label as long as the strip.
+        t.ApplyJobRowToLabel();
     }
     if (t.GetJob().GetFirstRow().GetModuleCount() == 1)
         CreateMarkerTexts(-1);
@@ -73,10 +76,34 @@ int32_t CVorteplanSoftLabelDoc::GetStripWidth() const
     return label ? label->GetStripWidth() : 0;
 }
 
+// The objects of the label stretch across the strip with it, so that each
+// marker keeps its place and its margins in its module. One undo takes the
+// width back with the objects.
 bool CVorteplanSoftLabelDoc::SetStripWidth(int32_t width)
 {
+    CTemplate& t = GetCurrentTemplate();
     CLabel* label = EditableLabel(*this);
-    return label && label->SetStripWidth(width);
+    if (!label || !label->IsModuleMarking() || width == label->GetStripWidth())
+        return false;
+    if (width < modulemarking::kMinStripWidth || width > modulemarking::kMaxStripWidth)
+        return Refuse("The strip is " + Mm(modulemarking::kMinStripWidth) + " to " +
+                      Mm(modulemarking::kMaxStripWidth) + " wide.");
+    const int64_t old = label->GetStripWidth();
+    SaveUndoState(0, true);
+    if (old > 0) {
+        auto scaled = [&](int64_t v) { return units::clamp32(v * width / old); };
+        for (const auto& object : t.GetArea(0)->Objects()) {
+            const int64_t top = object->GetY();
+            const int64_t bottom = top + object->GetHeight();
+            object->SetY(scaled(top));
+            object->SetHeight(scaled(bottom) - scaled(top));
+        }
+        t.GetArea(0)->RecalcBox();
+    }
+    label->SetStripWidth(width);
+    t.ApplyJobRowToLabel();
+    TemplateEdited();
+    return true;
 }
 
 int32_t CVorteplanSoftLabelDoc::GetMaterialLength() const
@@ -99,8 +126,16 @@ int32_t CVorteplanSoftLabelDoc::GetCurrentMultiplier() const
 
 void CVorteplanSoftLabelDoc::SetModulesToAdd(int32_t n)
 {
-    if (!GetCurrentTemplate().IsLocked())
-        GetCurrentTemplate().GetJob().GetCurrentRow().SetModulesToAdd(n);
+    CModuleMarkingRow& row = GetCurrentTemplate().GetJob().GetCurrentRow();
+    if (GetCurrentTemplate().IsLocked() || n == row.GetModulesToAdd())
+        return;
+    if (n < 1) {
+        Refuse("Count is the number of modules one Add or Insert makes: at least 1.");
+        return;
+    }
+    // Count is stored with the strip.
+    if (row.SetModulesToAdd(n))
+        SetModifiedFlag(true);
 }
 
 int32_t CVorteplanSoftLabelDoc::GetModulesToAdd() const
@@ -256,11 +291,14 @@ void CVorteplanSoftLabelDoc::CreateMarkerTexts(int n)
         if ((marking && row.Module(i).m_skip) || (n != -1 && n != i))
             continue;
         const int64_t w = marking ? Length(row, i) : label->GetWidth(0);
+        // A module narrower than the two margins keeps half its width for
+        // the text.
+        const int64_t side = std::min(margin, w / 4);
         auto text = std::make_unique<CGraphTextExt>();
         text->SetCenterVertical(true);
-        text->SetX(units::clamp32(margin + (marking ? Position(row, i) : 0)));
+        text->SetX(units::clamp32(side + (marking ? Position(row, i) : 0)));
         text->SetY(units::clamp32(margin));
-        text->SetWidth(units::clamp32(w - 2 * margin));
+        text->SetWidth(units::clamp32(w - 2 * side));
         text->SetHeight(units::clamp32(h - 2 * margin));
         text->SetLogFont(GetDefaultFont());
         text->SetSourceType(kTextKindTable);

@@ -27,6 +27,8 @@ constexpr const char* kOutsideLabel = "The template contains objects not located
 constexpr const char* kNoPositions =
     "The label definition has no label positions: rows, columns and vertical blocks must be at least 1 "
     "and the label must have a width and a height.";
+constexpr const char* kEveryModuleSkipped =
+    "Every module of the strip is skipped: no row can be printed. Clear Skip on a module.";
 constexpr const char* kUnencodableBarcode = "Row %d: the barcode cannot encode \"%s\". Print anyway?";
 constexpr const char* kVersionCaption = "Versionskonflikt";
 constexpr const char* kVersionConflict =
@@ -192,9 +194,10 @@ bool CVorteplanSoftLabelDoc::PrintsModuleMarking() const
     return label && label->IsModuleMarking();
 }
 
+// A skipped module takes no row: the strip takes one per other module.
 int CVorteplanSoftLabelDoc::MarksPerStrip() const
 {
-    return std::max(1, GetCurrentTemplate().GetJob().GetFirstRow().GetModuleCount());
+    return std::max(1, GetCurrentTemplate().GetJob().GetFirstRow().GetRowsTaken());
 }
 
 bool CVorteplanSoftLabelDoc::CheckBeforePrint()
@@ -213,6 +216,11 @@ bool CVorteplanSoftLabelDoc::CheckBeforePrint()
     }
     if (UsesTableData() && PrintRowCount() == 0) {
         refuse(kEmptyTable);
+        return false;
+    }
+    // A strip whose every module is skipped would take no row.
+    if (label->IsModuleMarking() && UsesTableData() && tpl.GetJob().GetFirstRow().GetRowsTaken() == 0) {
+        refuse(kEveryModuleSkipped);
         return false;
     }
     bool counters = false;
@@ -320,7 +328,11 @@ bool CVorteplanSoftLabelDoc::BeginPrinting(CDC& dc, CPrintInfo& info, const CRow
         settings::WriteInt(section, settings::kPrinterTopCompensation, o.topCompensation);
     }
 
-    tpl.SetSortVertical(o.sortVertical != 0);
+    // The preview lays the sheet out in the order chosen, at once.
+    if ((o.sortVertical != 0) != tpl.IsSortVertical()) {
+        tpl.SetSortVertical(o.sortVertical != 0);
+        InvalidatePreviewViews();
+    }
     tpl.SetCompensation(o.leftCompensation, o.topCompensation);
     const int16_t repeat = units::clamp16(o.repeat);
     if (repeat != tpl.GetRepeat() || o.sets != tpl.GetSets() || (o.pageBreakOnNewSet != 0) != tpl.IsPageBreakOnNewSet()) {

@@ -55,12 +55,12 @@ bool CVorteplanSoftLabelDoc::Undo(int area)
         return false;
     CTemplate& t = GetCurrentTemplate();
     t.GetRedoHistory(area)->Push(t.GetArea(area)->CloneCollection());
-    t.GetMarkerRedo().Push(t.GetJob().Clone());
+    t.GetMarkerRedo().Push(t.SnapshotJob());
     // The snapshot leaves the history as it becomes the area, so later edits
     // of the area can never reach a snapshot.
     t.ReplaceArea(area, t.GetUndoHistory(area)->Pop());
     const std::unique_ptr<CModuleMarkingJob> job = t.GetMarkerUndo().Pop();
-    t.GetJob().CopyFrom(*job);
+    t.RestoreJob(*job);
     afterRestore(*this);
     return true;
 }
@@ -73,7 +73,7 @@ bool CVorteplanSoftLabelDoc::Redo(int area)
     t.SaveUndoState(area, false);
     t.ReplaceArea(area, t.GetRedoHistory(area)->Pop());
     if (const std::unique_ptr<CModuleMarkingJob> job = t.GetMarkerRedo().Pop())
-        t.GetJob().CopyFrom(*job);
+        t.RestoreJob(*job);
     afterRestore(*this);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "document/template/template.h"
 
 #include "platform/uiservices.h"
+#include "platform/units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,11 +143,25 @@ void CTemplate::PrepareLabelFile()
 
 bool CTemplate::ApplyJobRowToLabel()
 {
-    // The strip is as wide as the definition says; setting it again brings
-    // the paper size of the definition in step with it.
+    // A module-marking definition is as long as its strip: one label on a
+    // paper that holds it, whatever made the strip longer or shorter.
     if (!m_label)
         return false;
-    return m_label->SetStripWidth(m_label->GetStripWidth());
+    return m_label->FollowStrip(units::clamp32(m_job.StripLength64()));
+}
+
+std::unique_ptr<CModuleMarkingJob> CTemplate::SnapshotJob() const
+{
+    std::unique_ptr<CModuleMarkingJob> copy = m_job.Clone();
+    copy->SetStripWidthMemo(m_label && m_label->IsModuleMarking() ? m_label->GetStripWidth() : 0);
+    return copy;
+}
+
+void CTemplate::RestoreJob(const CModuleMarkingJob& job)
+{
+    m_job.CopyFrom(job);
+    if (m_label && m_label->IsModuleMarking() && job.GetStripWidthMemo() > 0)
+        m_label->SetStripWidth(job.GetStripWidthMemo());
 }
 
 int32_t CTemplate::GetCurrentModuleLength() const
@@ -174,7 +189,7 @@ void CTemplate::SaveUndoState(int area, bool clearRedo)
     // step when memory runs out, and the edit goes on without an undo.
     try {
         std::unique_ptr<CGraphCollection> snapshot = m_areas[size_t(area)]->CloneCollection();
-        std::unique_ptr<CModuleMarkingJob> job = m_job.Clone();
+        std::unique_ptr<CModuleMarkingJob> job = SnapshotJob();
         m_undo[size_t(area)].Push(std::move(snapshot), size_t(GetUndoDepth(area)));
         m_markerUndo.Push(std::move(job));
     } catch (const std::bad_alloc&) {

@@ -104,7 +104,13 @@ public:
     void SetLabel(std::unique_ptr<CLabel> label) { m_label = std::move(label); }
     bool ToggleModuleMarking();
     void PrepareLabelFile();
+    // A module-marking definition takes the size of the job's strip
+    // (CLabel::FollowStrip); false without a definition that can.
     bool ApplyJobRowToLabel();
+    // A copy of the job for the undo and redo histories, with the strip
+    // width of the definition; and the job taken back from one.
+    std::unique_ptr<CModuleMarkingJob> SnapshotJob() const;
+    void RestoreJob(const CModuleMarkingJob& job);
     int32_t GetCurrentModuleLength() const;
 
     // --- areas and history ----------------------------------------------------

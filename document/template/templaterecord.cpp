@@ -12,6 +12,22 @@
 
 namespace {
 
+// Whether a definition read from a record is the one a template without a
+// definition is written with: a new article-number definition, as it is
+// constructed (a definition begun with Label > New differs from it).
+bool isStandIn(CLabel& label)
+{
+    if (label.IsDefined())
+        return false;
+    const bool modified = label.IsModified();
+    RecordWriter read;
+    RecordWriter standIn;
+    label.Write(read, true);
+    CLabelFileNewArticleNo().Write(standIn, true);
+    label.SetModified(modified);
+    return read.take() == standIn.take();
+}
+
 constexpr uint32_t kWrittenFlags = kTplSortVertical | kTplRepeat | kTplReservedOption | kTplFieldContours |
                                    kTplNoBlock | kTplHeaderFooter | kTplGuideTable;
 constexpr uint32_t kAlwaysWrittenFlags = kTplZoom | kTplModuleMarking;
@@ -184,9 +200,12 @@ bool CTemplate::ReadRecord(RecordReader& r, const LabelReadOptions& options, uin
     }
     if (!label->Read(r, true, options) || !r.ok())
         return false;
+    // The record always holds a definition; the one written for a template
+    // without one comes back as none.
+    const bool standIn = labelKey == kKeyLabelFileNewArticleNo && isStandIn(*label);
     if (labelKey == kKeyLabelFileNew)
         label = CLabelFileNewArticleNo::CopyFromLabel(static_cast<const CLabelFileNew&>(*label));
-    m_label = std::move(label);
+    m_label = standIn ? nullptr : std::move(label);
 
     const int16_t helpKey = r.i16();
     if (r.ok() && helpKey != kKeyHelpLines)
@@ -299,8 +318,6 @@ void CTemplate::WritePassword(RecordWriter& w) const
 
 bool CTemplate::Write(RecordWriter& w, bool inProject)
 {
-    if (!m_label)
-        m_label = std::make_unique<CLabelFileNewArticleNo>();
     const bool printerNames = !m_printerDevice.empty() || !m_printerDriver.empty() || !m_printerPort.empty();
     uint32_t flags = kWrittenFlags | kAlwaysWrittenFlags;
     if (printerNames)
@@ -333,7 +350,10 @@ bool CTemplate::Write(RecordWriter& w, bool inProject)
         w.fixedString(m_printerPort, kPrinterNameField);
     }
     WriteGuideTables(w);
-    m_label->WriteTagged(w);
+    if (m_label)
+        m_label->WriteTagged(w);
+    else
+        CLabelFileNewArticleNo().WriteTagged(w);
     w.i16(kKeyHelpLines);
     m_helpLines.Save(w);
     w.boolean8(m_fieldContours);

@@ -265,7 +265,11 @@ CChildFrame* CVorteplanSoftLabelApp::addChild(std::unique_ptr<CDocument> documen
             });
     };
     views.createCanvas = [this, project](QWidget* parent) -> QWidget* {
-        return new Vorteplan_SoftLabelDesignView(project, DesignViewLinks{m_frame->Ribbon(), &m_contextMenus}, parent);
+        auto* canvas =
+            new Vorteplan_SoftLabelDesignView(project, DesignViewLinks{m_frame->Ribbon(), &m_contextMenus}, parent);
+        // A family name typed for a label joins the catalogue's list at once.
+        canvas->SetCatalogue(&m_catalogue);
+        return canvas;
     };
     views.deactivate = [child](CCmdTarget* view) {
         if (child->GetActiveView() == view)

@@ -21,6 +21,7 @@ constexpr std::array<int, 5> kMultiplierButtons{cmd::kMultiply1, cmd::kMultiply2
 // "Aktuell etikettdefinition kommer att raderas. Försätt?" / "Modulmärkning" in cp1252.
 constexpr const char* kReplaceQuestion = "Aktuell etikettdefinition kommer att raderas. F\xF6rs\xE4tt?";
 constexpr const char* kMarkingCaption = "Modulm\xE4rkning";
+constexpr const char* kMultiplierRange = "A multiplier is 1 or more: the number of modules one marker stands for.";
 
 std::string mm(int32_t um)
 {
@@ -120,9 +121,11 @@ void Vorteplan_SoftLabelDesignView::registerModuleMarkingCommands()
 
     OnCommand(kModuleLength, lengthBox(kModuleLength, [doc](int32_t um) { return doc->SetModuleLength(um); }, true,
                                        true),
-              [this, doc](CCmdUI& ui) {
+              [this, job](CCmdUI& ui) {
+                  // The width of one module, as the box takes it: the
+                  // multiplier stands beside it.
                   ui.Enable(isModules());
-                  refreshText(ui, mm(doc->GetCurrentTemplate().GetCurrentModuleLength()));
+                  refreshText(ui, mm(job().GetCurrentModuleWidth()));
               });
 
     for (size_t i = 0; i < kMultiplierButtons.size(); ++i) {
@@ -134,23 +137,23 @@ void Vorteplan_SoftLabelDesignView::registerModuleMarkingCommands()
                   });
     }
     OnCommand(kMultiplierBox, numberBox(kMultiplierBox, [this, doc](int n) {
-        if (n > 0 && doc->SelectMultiplier(n))
+        if (n < 1)
+            ShowUserMessage(kMultiplierRange, {}, MessageIcon::Warning);
+        else if (doc->SelectMultiplier(n))
             UpdateScrollSizes();
     }), [this, doc](CCmdUI& ui) {
         ui.Enable(isModules());
         refreshText(ui, std::to_string(doc->GetCurrentMultiplier()));
     });
-    OnCommand(kModulesToAddBox, numberBox(kModulesToAddBox, [doc](int n) {
-        if (n > 0)
-            doc->SetModulesToAdd(n);
-    }), [this, doc](CCmdUI& ui) {
-        ui.Enable(isMarkingLabel());
-        refreshText(ui, isModules() ? std::to_string(doc->GetModulesToAdd()) : std::string());
-    });
+    OnCommand(kModulesToAddBox, numberBox(kModulesToAddBox, [doc](int n) { doc->SetModulesToAdd(n); }),
+              [this, doc](CCmdUI& ui) {
+                  ui.Enable(isMarkingLabel());
+                  refreshText(ui, isModules() ? std::to_string(doc->GetModulesToAdd()) : std::string());
+              });
 
-    const auto fits = [this, job](CCmdUI& ui) { ui.Enable(isModules() && job().FitsMaterial()); };
-    OnCommand(kAddMarker, jobStep([doc] { return doc->AppendMarker(); }, true), fits);
-    OnCommand(kInsertMarker, jobStep([doc] { return doc->InsertMarker(); }, true), fits);
+    // Add and Insert say which limit keeps them from adding a module.
+    OnCommand(kAddMarker, jobStep([doc] { return doc->AppendMarker(); }, true), modules);
+    OnCommand(kInsertMarker, jobStep([doc] { return doc->InsertMarker(); }, true), modules);
     OnCommand(kUpdateMarker, jobStep([doc] { return doc->UpdateMarker(); }, false),
               [this, doc](CCmdUI& ui) { ui.Enable(isModules() && doc->CanUpdateMarker()); });
     OnCommand(kDeleteMarker, jobStep([doc] { return doc->DeleteMarker(); }, true),
@@ -194,7 +197,14 @@ void Vorteplan_SoftLabelDesignView::registerModuleMarkingCommands()
 
     // --- position
     OnCommand(kGotoMarker, numberBox(kGotoMarker, [this, doc](int n) {
-        if (isModules() && doc->GotoMarker(n - 1))
+        if (!isModules())
+            return;
+        const int count = doc->GetCurrentRowModuleCount();
+        if (n < 1 || n > count)
+            ShowUserMessage("Marker is 1 to " + std::to_string(count) + ": the strip holds " + std::to_string(count) +
+                                " modules.",
+                            {}, MessageIcon::Warning);
+        else if (doc->GotoMarker(n - 1))
             RedrawScene();
     }), [this, doc](CCmdUI& ui) {
         ui.Enable(isModules());

@@ -149,6 +149,8 @@ TEST_F(CommandLine, PrintVerbsWithoutAScreenEndWithTheirMessageOnStandardError)
         CVorteplanSoftLabelDoc doc;
         ASSERT_TRUE(doc.OnNewDocument());
         auto label = std::make_unique<CLabelFileNewArticleNo>();
+        label->SetWidth(0, 50000, true);
+        label->SetHeight(0, 30000);
         label->SetRows(0);
         doc.GetCurrentTemplate().SetLabel(std::move(label));
         ASSERT_TRUE(doc.WriteProjectFile(path("cannot.proj")));

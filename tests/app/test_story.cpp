@@ -13,9 +13,11 @@
 #include "shell/design/designview.h"
 #include "shell/frame/childframe.h"
 #include "shell/frame/mainframe.h"
+#include "shell/frame/ribbonbar.h"
 #include "shell/qtuiservices.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMimeData>
@@ -77,6 +79,25 @@ TEST_F(Story, FirstStartToPrintedLabelsAndReopenedProject)
     ASSERT_NO_FATAL_FAILURE(printAndRead(child, path(QStringLiteral("labels.pdf"))));
     ASSERT_NO_FATAL_FAILURE(saveCloseReopen(child, ui));
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+}
+
+// A family name typed for the label joins the Name list at once.
+TEST_F(Story, ATypedFamilyNameJoinsTheNameList)
+{
+    if (OnX())
+        GTEST_SKIP() << "the offscreen story";
+    CRecordingUi ui;
+    ASSERT_NO_FATAL_FAILURE(firstStart(ui, ui));
+    CChildFrame* child = newProjectWithStockLabel();
+    ASSERT_NE(child, nullptr);
+    ASSERT_NO_FATAL_FAILURE(activateCanvas(child));
+    QComboBox* families = app->MainFrame()->Ribbon()->FindCombo(cmd::kFamilyBox);
+    ASSERT_NE(families, nullptr);
+    ASSERT_LT(families->findText(QStringLiteral("Panel X1")), 0);
+    typeInBox(cmd::kFamilyBox, QStringLiteral("Panel X1"), [] { FAIL() << "the Name box is not the canvas's"; });
+    EXPECT_EQ(child->Document().GetCurrentTemplate().GetLabel()->GetFamilyName(), "Panel X1");
+    EXPECT_GE(families->findText(QStringLiteral("Panel X1")), 0);
+    EXPECT_GE(families->findText(QStringLiteral("Sheets A4")), 0);
 }
 
 TEST_F(Story, UnderX)

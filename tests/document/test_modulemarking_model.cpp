@@ -268,6 +268,12 @@ TEST(ModuleMarkingModel, MarkerLookupsAreArithmetic)
     EXPECT_EQ(job.LocateMarker(25), 21);
     EXPECT_EQ(job.LocateMarker(10000000), 9999991);
     EXPECT_EQ(job.LocateMarker(INT32_MAX), 2147483641);
+    // A skipped module takes no marker number: strips of nine.
+    job.GetCurrentRow().Module(4).m_skip = true;
+    EXPECT_EQ(job.LocateMarker(9), 1);
+    EXPECT_EQ(job.LocateMarker(10), 10);
+    EXPECT_EQ(job.LocateMarker(19), 19);
+    job.GetCurrentRow().Module(4).m_skip = false;
 
     EXPECT_EQ(job.GetRowOfMarker(9), 0);
     EXPECT_EQ(job.GetRowOfMarker(10), 1);

@@ -486,8 +486,17 @@ TEST_F(PrintRunTest, ReverseOrderAndLabelRanges)
 
 TEST_F(PrintRunTest, SortVerticalFillsColumnsFirst)
 {
+    // The preview shows the order chosen at once.
+    struct Preview : CDocView {
+        ViewKind GetViewKind() const override { return ViewKind::Preview; }
+        void Invalidate() override { ++invalidated; }
+        int invalidated = 0;
+    } preview;
     useTable(6);
+    doc.AddView(&preview);
     ASSERT_TRUE(run([](CPrintInfo& i) { i.options.sortVertical = 1; }));
+    EXPECT_GT(preview.invalidated, 0);
+    doc.RemoveView(&preview);
     ASSERT_EQ(log.size(), 6u);
     // Rows 1..4 down column 0, then 5 and 6 at the top of column 1.
     for (int n = 0; n < 6; ++n) {
@@ -749,6 +758,19 @@ TEST_F(PrintRunTest, ModuleMarkingStepsByStripsAndDrawsMarkerBorders)
     EXPECT_TRUE(ink(x0 + px(20000, 100), y0 + 10));
     EXPECT_FALSE(ink(x0 + px(30000, 100), y0 + 10));
     EXPECT_FALSE(ink(x0 + px(5000, 100), y0 + 10));
+
+    // A skipped module takes no row: a strip takes two. With every module
+    // skipped no row could be printed, and the run says so.
+    tpl().GetJob().GetCurrentRow().Module(1).m_skip = true;
+    log.clear();
+    ASSERT_TRUE(run());
+    EXPECT_EQ(labels(), (std::vector<int>{1, 3, 5}));
+    for (int i = 0; i < 3; ++i)
+        tpl().GetJob().GetCurrentRow().Module(i).m_skip = true;
+    m_ui.messages.clear();
+    EXPECT_FALSE(run());
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(messages()[0].find("Every module of the strip is skipped"), std::string::npos);
 }
 
 namespace {

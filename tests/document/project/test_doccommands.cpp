@@ -333,11 +333,12 @@ TEST_F(DocCommandsTest, SwitchesOfThePrintOptionsAndModuleMarking)
     doc.PreparePrinting(info, nullptr);
     EXPECT_EQ(info.options.reverse, 1);
 
+    // Use preset is not stored: the project stays as saved.
     const bool preset = doc.IsUsePreset();
     doc.SetModifiedFlag(false);
     doc.ToggleUsePreset();
     EXPECT_NE(doc.IsUsePreset(), preset);
-    EXPECT_TRUE(doc.IsModified());
+    EXPECT_FALSE(doc.IsModified());
 
     // The marking row needs a definition: one is made for it.
     ASSERT_EQ(doc.GetCurrentTemplate().GetLabel(), nullptr);

@@ -2,9 +2,11 @@
 // the objects of area 0 that follow the strip, refusals that leave
 // everything as it was, and one undo step for objects and job together.
 #include "document/label/labelfile.h"
+#include "document/print/sheetlayout.h"
 
 #include "support/templateedit_fixture.h"
 
+#include <functional>
 #include <random>
 #include <utility>
 #include <vector>
@@ -312,11 +314,12 @@ TEST_F(MarkingTest, NavigationZoomAndLockedTemplate)
 
 TEST_F(MarkingTest, StripsLongerThanAMetreMoveAsAWhole)
 {
-    strip({{1000000, 1}, {1000000, 1}}, 0);
-    expectMarkingEdit([&] { return doc->SelectMultiplier(2); });
-    EXPECT_EQ(boxes(), (Boxes{{2 * kM, 2 * (1000000 - 2 * kM)}, {2000000 + kM, 1000000 - 2 * kM}}));
-    // A strip past the 32-bit range is refused, not wrapped.
-    expectRefused([&] { return doc->SelectMultiplier(2200); });
+    // Two metres, as a file may hold: an edit that shortens it is taken,
+    // one that lengthens it is refused.
+    strip({{500000, 2}, {1000000, 1}}, 0);
+    expectMarkingEdit([&] { return doc->SelectMultiplier(1); });
+    EXPECT_EQ(boxes(), (Boxes{{kM / 2, (1000000 - 2 * kM) / 2}, {500000 + kM, 1000000 - 2 * kM}}));
+    expectRefused([&] { return doc->SelectMultiplier(4400); });
 }
 
 // Random edits and undos: after every step each object lies inside the band
@@ -380,5 +383,152 @@ TEST_F(MarkingTest, RandomSequencesKeepObjectsInTheirModules)
         row().SetPresetMultiplier(preset0);
         ASSERT_EQ(bytes(), area0) << "sequence " << seq;
         ASSERT_EQ(jobBytes(), job0) << "sequence " << seq;
+    }
+}
+
+// Whatever makes the strip longer or shorter, its definition follows: one
+// label as long as the strip on a paper that holds it, back again on undo.
+// A command that a limit stops changes nothing and says which limit.
+TEST_F(MarkingTest, EveryLimitIsSaidAndTheDefinitionFollowsTheStrip)
+{
+    auto modules = [&](int n, int32_t width) {
+        strip(std::vector<std::pair<int32_t, int32_t>>(size_t(n), {width, 1}), 0);
+    };
+    auto fixed = [&](int32_t material) {
+        job().SetMaterialLength(material);
+        job().ToggleFixedLength();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+        std::function<bool()> edit;
+        const char* said;      // part of the message; null: nothing said
+        int32_t length;        // the strip, and the label and its paper, after
+        int32_t width = 13800; // the strip width after
+    };
+    const std::vector<Case> cases = {
+        {"Add", [&] { modules(10, 6200); }, [&] { return doc->AppendMarker(); }, nullptr, 68200},
+        {"Insert", [&] { modules(10, 6200); }, [&] { return doc->InsertMarker(); }, nullptr, 68200},
+        {"a wider module", [&] { modules(10, 6200); }, [&] { return doc->SetModuleLength(8000); }, nullptr, 63800},
+        {"a multiplier", [&] { modules(10, 6200); }, [&] { return doc->SelectMultiplier(2); }, nullptr, 68200},
+        {"a gap", [&] { modules(10, 6200); }, [&] { return doc->SetModuleGap(1000); }, nullptr, 71000},
+        {"a left margin", [&] { modules(10, 6200); }, [&] { return doc->SetMarkingLeftMargin(2000); }, nullptr,
+         64000},
+        {"a right margin", [&] { modules(10, 6200); }, [&] { return doc->SetMarkingRightMargin(3000); }, nullptr,
+         65000},
+        {"a delete", [&] { modules(10, 6200); }, [&] { return doc->DeleteMarker(); }, nullptr, 55800},
+        {"a wider strip", [&] { modules(10, 6200); }, [&] { return doc->SetStripWidth(20000); }, nullptr, 62000,
+         20000},
+        {"Count past the 100 modules",
+         [&] {
+             modules(10, 6200);
+             doc->SetModulesToAdd(1000);
+         },
+         [&] { return doc->AppendMarker(); }, "Count is 1000", 62000},
+        {"a strip of 100 modules", [&] { modules(100, 6200); }, [&] { return doc->InsertMarker(); },
+         "holds 100 modules", 620000},
+        {"a split at 99 modules",
+         [&] {
+             modules(99, 6200);
+             row().Module(0).m_multiplier = 2;
+             row().Module(0).PushJoin(1);
+         },
+         [&] { return doc->SplitMarker(); }, "holds 99 modules", 620000},
+        {"a strip past a metre", [&] { modules(57, 17500); }, [&] { return doc->AppendMarker(); }, "1000 mm",
+         997500},
+        {"modules of a millimetre", [&] { modules(3, 1000); }, [&] { return doc->AppendMarker(); }, nullptr, 4000},
+        {"a module narrower than a millimetre", [&] { modules(10, 6200); },
+         [&] { return doc->SetModuleLength(999); }, "A module is 1 mm to 1000 mm wide", 62000},
+        {"a negative gap", [&] { modules(10, 6200); }, [&] { return doc->SetModuleGap(-1); }, "0 mm to 1000 mm",
+         62000},
+        {"a strip width of 0", [&] { modules(10, 6200); }, [&] { return doc->SetStripWidth(0); },
+         "The strip is 1 mm to 1000 mm wide", 62000},
+        {"a strip width of 100 m", [&] { modules(10, 6200); }, [&] { return doc->SetStripWidth(100000000); },
+         "The strip is 1 mm to 1000 mm wide", 62000},
+        {"Add on a full material",
+         [&] {
+             modules(10, 6200);
+             fixed(62000);
+         },
+         [&] { return doc->AppendMarker(); }, "the material is 62 mm long", 62000},
+        {"a wider module on a full material",
+         [&] {
+             modules(10, 6200);
+             fixed(62000);
+         },
+         [&] { return doc->SetModuleLength(8000); }, "the material is 62 mm long", 62000},
+        {"a hidden preset left by Use preset",
+         [&] {
+             modules(9, 6200);
+             fixed(62000);
+             job().SetUsePreset(true);
+             doc->SetModuleLength(30000);
+             doc->ToggleUsePreset();
+         },
+         [&] { return doc->AppendMarker(); }, nullptr, 62000},
+        {"a material shorter than its modules",
+         [&] {
+             modules(10, 6200);
+             fixed(80000);
+         },
+         [&] { return doc->SetMaterialLength(50000); }, "at least as long as the modules on it (62 mm)", 80000},
+        {"a material past a metre",
+         [&] {
+             modules(10, 6200);
+             fixed(80000);
+         },
+         [&] { return doc->SetMaterialLength(1000001); }, "at most 1000 mm", 80000},
+        {"a longer material",
+         [&] {
+             modules(10, 6200);
+             fixed(80000);
+         },
+         [&] { return doc->SetMaterialLength(90000); }, nullptr, 90000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc = std::make_unique<CVorteplanSoftLabelDoc>();
+        doc->ToggleModuleMarking();
+        job().SetUsePreset(false);
+        c.before();
+        ASSERT_TRUE(tpl().ApplyJobRowToLabel());
+        tpl().FreeHistory();
+        const CLabel& label = *tpl().GetLabel();
+        const int32_t length0 = label.GetWidth(0);
+        const std::string area0 = bytes(), job0 = jobBytes();
+        doc->SetModifiedFlag(false);
+        m_ui.messages.clear();
+
+        const bool done = c.edit();
+        EXPECT_EQ(done, c.said == nullptr);
+        if (c.said) {
+            EXPECT_EQ(m_ui.messages.size(), 1u);
+            if (!m_ui.messages.empty()) {
+                EXPECT_NE(m_ui.messages[0].text.find(c.said), std::string::npos) << m_ui.messages[0].text;
+            }
+            EXPECT_EQ(bytes(), area0);
+            EXPECT_EQ(jobBytes(), job0);
+            EXPECT_FALSE(doc->IsModified());
+            EXPECT_EQ(undoCount(), 0);
+        } else {
+            EXPECT_TRUE(m_ui.messages.empty());
+            EXPECT_TRUE(doc->IsModified());
+        }
+        EXPECT_EQ(job().StripLength64(), c.length);
+        EXPECT_EQ(label.GetWidth(0), c.length);
+        EXPECT_EQ(label.GetStripWidth(), c.width);
+        EXPECT_EQ(label.GetLabelsPerSheet(), 1);
+        EXPECT_EQ(CSheetLayout::PaperSizeOf(&label), (SheetSize{c.length, c.width}));
+        // Every marker text stays on the label, none of no width.
+        for (const auto& o : area().Objects())
+            EXPECT_GT(o->GetWidth(), 0);
+        EXPECT_LE(area().GetMaxRight(), label.GetWidth(0));
+        EXPECT_LE(area().GetMaxBottom(), label.GetHeight(0));
+        if (done) {
+            ASSERT_TRUE(doc->Undo(0));
+            EXPECT_EQ(bytes(), area0);
+            EXPECT_EQ(label.GetWidth(0), length0);
+            EXPECT_EQ(label.GetStripWidth(), 13800);
+        }
     }
 }

@@ -46,6 +46,14 @@ TEST_F(ProjectTest, NewDocumentFileByteForByte)
     Project expected = projectWithTemplates(3);
     const std::string bytes = written(doc);
     EXPECT_EQ(bytes, projbytes::encode(expected));
+    // Written, and read back, without label definitions: each template
+    // keeps its hint to select one.
+    CVorteplanSoftLabelDoc back;
+    ASSERT_EQ(readBytes(back, bytes), ProjectReadStatus::Ok);
+    for (int t = 0; t < 3; ++t) {
+        EXPECT_EQ(doc.GetTemplate(t).GetLabel(), nullptr) << t;
+        EXPECT_EQ(back.GetTemplate(t).GetLabel(), nullptr) << t;
+    }
     // The fixed head: magic, 11, 2, flags 5, 256 names (00 01) of length 0.
     EXPECT_EQ(bytes.substr(16, 12), std::string("\x0B\0\0\0\x02\0\0\0\x05\0\0\0", 12));
     EXPECT_EQ(bytes.substr(28, 2), std::string("\x00\x01", 2));

@@ -192,6 +192,7 @@ TEST(TemplateFile, SaveLoadAndFailures)
         deep = std::move(group);
     }
     t.GetArea(0)->AddTail(std::move(deep));
+    t.PrepareLabelFile();
     t.GetLabel()->SetModified(true);
     std::vector<std::string> seen = messagesDuring([&] { EXPECT_FALSE(t.SaveFile(tpe)); });
     ASSERT_EQ(seen.size(), 1u);

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using tplbytes::Record;
 
 namespace {
@@ -59,8 +62,8 @@ TEST(TemplateRecordWrite, TemplateFileFlagsAndBytes)
     CTemplate t;
     Record expected = defaultRecord();
     EXPECT_EQ(written(t, false), tplbytes::encode(expected)); // 0x715F
-    ASSERT_NE(t.GetLabel(), nullptr);
-    EXPECT_EQ(t.GetLabel()->GetTypeKey(), kKeyLabelFileNewArticleNo);
+    // Written with a new article-number definition, kept without one.
+    EXPECT_EQ(t.GetLabel(), nullptr);
 
     t.SetPageBreakOnNewSet(false);
     t.SetSets(7);              // not stored in a template file
@@ -198,6 +201,55 @@ TEST(TemplateRecordRead, LabelDefinitionKeys)
         ReadStatus status;
         EXPECT_FALSE(readInto(t, tplbytes::encode(bad), &status)) << key;
         EXPECT_EQ(status, ReadStatus::Damaged);
+    }
+}
+
+// A template reads back with the definition it was written with, and
+// without one when it had none: writing gives it none.
+TEST(TemplateRecordRead, TheDefinitionComesBackAsItWasWritten)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CTemplate&)> make;
+        bool hasLabel;
+    };
+    const std::vector<Case> cases = {
+        {"no definition", [](CTemplate&) {}, false},
+        {"a new definition (Label > New)", [](CTemplate& t) { t.PrepareLabelFile(); }, true},
+        {"a definition with only a family name",
+         [](CTemplate& t) {
+             t.SetLabel(std::make_unique<CLabelFileNewArticleNo>());
+             t.GetLabel()->SetFamilyName("Wire");
+         },
+         true},
+        {"a label of 30 x 20 mm",
+         [](CTemplate& t) {
+             t.SetLabel(std::make_unique<CLabelFileNewArticleNo>());
+             t.GetLabel()->SetWidth(0, 30000, true);
+             t.GetLabel()->SetHeight(0, 20000);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool inProject : {false, true}) {
+            CTemplate written;
+            c.make(written);
+            RecordWriter w;
+            ASSERT_TRUE(written.Write(w, inProject));
+            EXPECT_EQ(written.GetLabel() != nullptr, c.hasLabel);
+            CTemplate read;
+            read.SetLabel(std::make_unique<CLabelFileNewArticleNo>());
+            RecordReader r(w.data());
+            ASSERT_TRUE(read.Read(r));
+            ASSERT_EQ(read.GetLabel() != nullptr, c.hasLabel);
+            if (c.hasLabel) {
+                RecordWriter a, b;
+                written.GetLabel()->Write(a, true);
+                read.GetLabel()->Write(b, true);
+                EXPECT_EQ(a.take(), b.take());
+            }
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include "platform/commandids.h"
 #include "canvas_fixture.h"
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -30,6 +31,16 @@ protected:
     }
     CModuleMarkingJob& job() { return doc->GetCurrentTemplate().GetJob(); }
     CModuleMarkingRow& row() { return job().GetCurrentRow(); }
+    // A new document on a new canvas.
+    void resetDocument()
+    {
+        view.reset();
+        doc = testsupport::LabelDocument(100000, 50000);
+        makeView({ribbon.get(), nullptr});
+        view->activateWindow();
+        view->setFocus();
+        QApplication::processEvents();
+    }
 };
 
 TEST_F(MarkingCommandTest, EnableAsksBeforeReplacingADefinedLabel)
@@ -135,6 +146,78 @@ TEST_F(MarkingCommandTest, MultipliersNeedRoomInTheMaterial)
     type(cmd::kMultiplierBox, "2");
     EXPECT_EQ(doc->GetCurrentMultiplier(), 2);
     EXPECT_TRUE(checked(cmd::kMultiply2));
+}
+
+} // namespace
+
+namespace {
+
+// Each box shows what it takes, and a value it refuses is said and leaves
+// the box showing the value in force.
+TEST_F(MarkingCommandTest, BoxesShowWhatTheyTakeAndSayWhatTheyRefuse)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+        int box;
+        const char* typed;
+        const char* shown;
+        const char* said; // part of the message; null: nothing said
+        std::function<bool()> check;
+    };
+    const std::vector<Case> cases = {
+        {"the length of a joined module",
+         [&] {
+             job().SetUsePreset(false);
+             row().SetCurrentIndex(0);
+             ASSERT_TRUE(doc->JoinMarker());
+         },
+         cmd::kModuleLength, "10 mm", "10 mm", nullptr, [&] { return row().GetModuleLength(0) == 20000; }},
+        {"a strip width of 0", [] {}, cmd::kStripWidth, "0 mm", "13.8 mm", "The strip is 1 mm to 1000 mm wide",
+         [&] { return label().GetHeight(0) == 13800; }},
+        {"a strip width below 0", [] {}, cmd::kStripWidth, "-5 mm", "13.8 mm", "The strip is 1 mm to 1000 mm wide",
+         [&] { return label().GetHeight(0) == 13800; }},
+        {"a strip width of 100 m", [] {}, cmd::kStripWidth, "100000 mm", "13.8 mm",
+         "The strip is 1 mm to 1000 mm wide", [&] { return label().GetHeight(0) == 13800; }},
+        {"a strip width of 9 mm", [] {}, cmd::kStripWidth, "9 mm", "9 mm", nullptr,
+         [&] { return label().GetHeight(0) == 9000 && label().GetPaperWidth() == 90; }},
+        {"Count 0", [] {}, cmd::kModulesToAddBox, "0", "1", "Count is the number of modules",
+         [&] { return row().GetModulesToAdd() == 1; }},
+        {"Count 1000, then Add", [&] { doc->SetModulesToAdd(1000); }, cmd::kAddMarker, "", "", "Count is 1000",
+         [&] { return row().GetModuleCount() == 4; }},
+        {"marker 5 of 4", [] {}, cmd::kGotoMarker, "5", "2", "Marker is 1 to 4",
+         [&] { return row().GetCurrentIndex() == 1; }},
+        {"marker 4 of 4", [] {}, cmd::kGotoMarker, "4", "4", nullptr, [&] { return row().GetCurrentIndex() == 3; }},
+        {"a multiplier of 0", [] {}, cmd::kMultiplierBox, "0", "1", "A multiplier is 1 or more",
+         [&] { return row().Module(1).m_multiplier == 1; }},
+        {"Count 3", [] {}, cmd::kModulesToAddBox, "3", "3", nullptr,
+         [&] { return row().GetModulesToAdd() == 3 && doc->IsModified(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetDocument();
+        enableMarking();
+        c.before();
+        doc->SetModifiedFlag(false);
+        ui.messages.clear();
+        if (*c.typed)
+            type(c.box, c.typed);
+        else
+            router.Route(c.box);
+        if (c.said) {
+            EXPECT_EQ(ui.messages.size(), 1u);
+            if (!ui.messages.empty()) {
+                EXPECT_NE(ui.messages[0].text.find(c.said), std::string::npos) << ui.messages[0].text;
+            }
+            EXPECT_FALSE(doc->IsModified());
+        } else {
+            EXPECT_TRUE(ui.messages.empty());
+        }
+        if (*c.shown) {
+            EXPECT_EQ(text(c.box).toStdString(), c.shown);
+        }
+        EXPECT_TRUE(c.check());
+    }
 }
 
 } // namespace
