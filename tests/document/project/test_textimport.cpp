@@ -215,7 +215,7 @@ TEST_F(TextImportTest, FilesAsOtherProgramsWriteThem)
         d.SetTableCharSet(c.tableCharSet);
         m_ui.messages.clear();
         writeFile(path("in.txt"), c.file);
-        ASSERT_TRUE(d.ReadDelimitedTextFile(path("in.txt"), c.delimiter, c.charSet));
+        EXPECT_TRUE(d.ReadDelimitedTextFile(path("in.txt"), c.delimiter, c.charSet));
         Rows rows;
         for (int r = 0; r < d.GetTableRowCount(); ++r) {
             rows.emplace_back();
@@ -223,12 +223,10 @@ TEST_F(TextImportTest, FilesAsOtherProgramsWriteThem)
                 rows.back().push_back(d.GetTableCellText(r, col));
         }
         EXPECT_EQ(rows, c.rows);
-        if (c.message.empty()) {
-            EXPECT_TRUE(m_ui.messages.empty());
-        } else {
-            ASSERT_EQ(m_ui.messages.size(), 1u);
-            EXPECT_EQ(m_ui.messages[0].text, c.message);
-        }
+        std::vector<std::string> told;
+        for (const UserMessage& m : m_ui.messages)
+            told.push_back(m.text);
+        EXPECT_EQ(told, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
     }
 }
 
