@@ -45,12 +45,13 @@ bool isText(char b)
 }
 
 // Bytes of the character at `i`: two for a lead byte followed by a byte
-// that can end its character (never a control byte, so that a broken lead
-// byte does not swallow a line end).
+// that can end a character of the page (0x40 and up, 0x31 in Johab), so a
+// broken lead byte swallows no line end, quote or space.
 size_t characterLength(std::string_view bytes, size_t i, int codePage)
 {
-    return modeltext::IsLeadByte(uint8_t(bytes[i]), codePage) && i + 1 < bytes.size() && isText(bytes[i + 1]) ? 2
-                                                                                                            : 1;
+    if (!modeltext::IsLeadByte(uint8_t(bytes[i]), codePage) || i + 1 >= bytes.size())
+        return 1;
+    return uint8_t(bytes[i + 1]) >= (codePage == 1361 ? 0x31 : 0x40) ? 2 : 1;
 }
 
 // Walks the substitutions along the bytes, asked in ascending order.
@@ -271,8 +272,11 @@ bool oemToCodePage(std::string& cell, CodePageEncoder& encoder)
     return lost;
 }
 
+// `trim`: the reader removes trailing spaces, so a cell cut after its
+// conversion loses them too.
 template <class Read>
-Report importText(std::string_view file, int charSet, int tableCodePage, const CellSink& cell, Read&& read)
+Report importText(std::string_view file, int charSet, int tableCodePage, bool trim, const CellSink& cell,
+                  Read&& read)
 {
     CodePageEncoder encoder(tableCodePage);
     DecodedText decoded;
@@ -286,6 +290,8 @@ Report importText(std::string_view file, int charSet, int tableCodePage, const C
              if (oemCells) {
                  lostLetter = oemToCodePage(text, encoder);
                  modeltext::CutToLimit(text, kCellLimit, tableCodePage);
+                 if (trim)
+                     trimTrailingSpaces(text);
              }
              if (lostLetter)
                  ++report.changedCells;
@@ -328,7 +334,7 @@ void ReadFixedWidth(std::string_view bytes, const Widths& widths, int codePage, 
 
 Report ImportDelimited(std::string_view file, char delimiter, int charSet, int tableCodePage, const CellSink& cell)
 {
-    return importText(file, charSet, tableCodePage, cell,
+    return importText(file, charSet, tableCodePage, false, cell,
                       [delimiter](std::string_view text, int codePage, const std::vector<Substitution>& subs,
                                   const MarkedSink& sink) { readDelimited(text, delimiter, codePage, subs, sink); });
 }
@@ -336,7 +342,7 @@ Report ImportDelimited(std::string_view file, char delimiter, int charSet, int t
 Report ImportFixedWidth(std::string_view file, const Widths& widths, int charSet, int tableCodePage,
                         const CellSink& cell)
 {
-    return importText(file, charSet, tableCodePage, cell,
+    return importText(file, charSet, tableCodePage, true, cell,
                       [&widths](std::string_view text, int codePage, const std::vector<Substitution>& subs,
                                 const MarkedSink& sink) { readFixedWidth(text, widths, codePage, subs, sink); });
 }
