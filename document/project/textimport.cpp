@@ -54,6 +54,11 @@ size_t characterLength(std::string_view bytes, size_t i, int codePage)
     return uint8_t(bytes[i + 1]) >= (codePage == 1361 ? 0x31 : 0x40) ? 2 : 1;
 }
 
+bool isDoubleBytePage(int codePage)
+{
+    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950 || codePage == 1361;
+}
+
 // Walks the substitutions along the bytes, asked in ascending order.
 class SubstitutionCursor {
 public:
@@ -109,6 +114,8 @@ void readDelimited(std::string_view bytes, char delimiter, int codePage, const s
     Field field;
     field.bytes.reserve(kFieldLimit + 1);
     SubstitutionCursor marks(subs);
+    const bool hasMarks = !subs.empty();
+    const bool doubleByte = isDoubleBytePage(codePage);
     auto store = [&] {
         if (!field.bytes.empty()) {
             modeltext::CutToLimit(field.bytes, kCellLimit, codePage);
@@ -122,8 +129,8 @@ void readDelimited(std::string_view bytes, char delimiter, int codePage, const s
     while (i < n) {
         const size_t at = i;
         const char b = bytes[i];
-        const int mark = marks.At(at);
-        const size_t length = mark != 0 ? 1 : characterLength(bytes, i, codePage);
+        const int mark = hasMarks ? marks.At(at) : 0;
+        const size_t length = mark == 0 && doubleByte ? characterLength(bytes, i, codePage) : 1;
         i += length;
         if (mark != 0 || length == 2) {
             field.Append(bytes.substr(at, length), mark == 2);
@@ -198,6 +205,8 @@ void readFixedWidth(std::string_view bytes, const Widths& widths, int codePage, 
     Field field;
     field.bytes.reserve(kFieldLimit + 1);
     SubstitutionCursor marks(subs);
+    const bool hasMarks = !subs.empty();
+    const bool doubleByte = isDoubleBytePage(codePage);
     auto store = [&] {
         if (!field.bytes.empty()) {
             modeltext::CutToLimit(field.bytes, kCellLimit, codePage);
@@ -211,8 +220,8 @@ void readFixedWidth(std::string_view bytes, const Widths& widths, int codePage, 
     for (size_t i = 0; i < n;) {
         const size_t at = i;
         const char b = bytes[i];
-        const int mark = marks.At(at);
-        const size_t length = mark != 0 ? 1 : characterLength(bytes, i, codePage);
+        const int mark = hasMarks ? marks.At(at) : 0;
+        const size_t length = mark == 0 && doubleByte ? characterLength(bytes, i, codePage) : 1;
         i += length;
         if (mark == 0 && length == 1) {
             if (b == kCr || b == kLf) {
