@@ -2,6 +2,9 @@
 // The clock and the user's date and time formats, as process-wide services
 // that tests replace (ScopedClock), so texts showing the date or the time
 // are checked against a fixed moment.
+#include <QLocale>
+
+#include <optional>
 #include <string>
 
 struct CivilDate {
@@ -32,8 +35,16 @@ public:
 // The clock in use: the system clock and locale unless a test installed one.
 const CClock& CurrentClock();
 
-// A fixed moment with fixed formats ("YYYY-MM-DD", "HH:MM:SS"), installed
-// for the lifetime of the object.
+// The date in the short date format of `locale`, the time in its short time
+// format with the seconds added after the minutes (behind the locale's own
+// separator), as cp1252 bytes: the locale's order and separators with Latin
+// digits; a name or marker cp1252 lacks in its English form (AM and PM,
+// month and day names), quoted text it lacks left out with what hangs on it.
+std::string FormatShortDateIn(const QLocale& locale, const CivilDate& date);
+std::string FormatTimeIn(const QLocale& locale, const CivilTime& time);
+
+// A fixed moment with fixed formats ("YYYY-MM-DD", "HH:MM:SS"), or those of
+// a locale given with UseLocale, installed for the lifetime of the object.
 class ScopedClock : public CClock {
 public:
     ScopedClock(CivilDate date, CivilTime time = {});
@@ -45,9 +56,11 @@ public:
     std::string FormatShortDate(const CivilDate& date) const override;
     std::string FormatTime(const CivilTime& time) const override;
     void Set(CivilDate date, CivilTime time = {}) { m_date = date; m_time = time; }
+    void UseLocale(const QLocale& locale) { m_locale = locale; }
 
 private:
     CivilDate m_date;
     CivilTime m_time;
+    std::optional<QLocale> m_locale;
     const CClock* m_previous;
 };

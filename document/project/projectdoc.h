@@ -570,8 +570,10 @@ public:
     bool StoreTableFilter(const QString& path, std::string* error = nullptr);
     // Text files: their lines appended as rows after the visible table's
     // rows, cells through SetTableCellText (see document/project/
-    // textimport.h). Character set 0 ANSI, 1 OEM. False, nothing read,
-    // when the file cannot be read; the caller tells the user.
+    // textimport.h). Character set 0 ANSI, 1 OEM. One message after the
+    // reading tells of stray bytes in a UTF-8 file and of cells holding
+    // letters the table's character set lacks. False, nothing read, when
+    // the file cannot be read; the caller tells the user.
     bool ReadDelimitedTextFile(const QString& path, char delimiter, int charSet);
     bool ReadFixedWidthTextFile(const QString& path, const std::array<uint32_t, 26>& widths, int charSet);
     // === end of table and filter files, text import ===================================

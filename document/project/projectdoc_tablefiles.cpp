@@ -249,42 +249,34 @@ bool CVorteplanSoftLabelDoc::StoreTableFilter(const QString& path, std::string* 
 namespace {
 
 // Stores the finished cells of a text file after the rows present.
-textimport::CellSink textCellSink(CVorteplanSoftLabelDoc& doc, int codePage, int charSet, ImportLoss& loss)
+textimport::CellSink textCellSink(CVorteplanSoftLabelDoc& doc, ImportLoss& loss)
 {
     loss.first = doc.GetTableRowCount();
-    return [&doc, codePage, charSet, &loss](int64_t row, int column, std::string& text) {
+    return [&doc, &loss](int64_t row, int column, std::string& text) {
         loss.note(row, column);
         if (!loss.fits(row))
             return;
-        if (charSet == textimport::kCharSetOem) {
-            text = textimport::OemToCodePage(text, codePage);
-            modeltext::CutToLimit(text, CDataTableBase::kMaxCellText, codePage);
-        }
         doc.SetTableCellText(text, int(loss.first + row), column);
     };
 }
 
-// The code page of the bytes the readers see.
-int sourceCodePage(int tableCodePage, int charSet)
-{
-    return charSet == textimport::kCharSetOem ? codepage::kOem : tableCodePage;
-}
-
-// Reads a text file and hands `read` the bytes its reader works on, the
-// code page those bytes are in and the sink that stores the cells.
+// Reads a text file with `read` and tells the user what the reading met:
+// stray bytes in a UTF-8 file, letters the table's code page lacks.
 template <class Read>
-bool readTextFile(CVorteplanSoftLabelDoc& doc, const QString& path, int tableCp, int charSet, Read&& read)
+bool readTextFile(CVorteplanSoftLabelDoc& doc, const QString& path, Read&& read)
 {
     const std::optional<QByteArray> bytes = readFile(path, textimport::kMaxFileSize);
     if (!bytes)
         return false;
-    std::string storage;
-    std::string_view text = view(*bytes);
-    if (charSet != textimport::kCharSetOem)
-        text = textimport::PrepareAnsi(text, tableCp, storage);
     ImportLoss loss;
-    read(text, sourceCodePage(tableCp, charSet), textCellSink(doc, tableCp, charSet, loss));
+    const textimport::Report report = read(view(*bytes), textCellSink(doc, loss));
     loss.tell();
+    const int holding = textimport::CharSetHolding(report.lostLetters);
+    const std::string message =
+        textimport::ReportMessage(report, doc.GetCharSetName(doc.GetTableFont().lfCharSet),
+                                  holding < 0 ? std::string() : doc.GetCharSetName(holding));
+    if (!message.empty())
+        ShowUserMessage(message, {}, MessageIcon::Warning);
     return true;
 }
 
@@ -292,17 +284,17 @@ bool readTextFile(CVorteplanSoftLabelDoc& doc, const QString& path, int tableCp,
 
 bool CVorteplanSoftLabelDoc::ReadDelimitedTextFile(const QString& path, char delimiter, int charSet)
 {
-    return readTextFile(*this, path, tableCodePage(), charSet,
-                        [delimiter](std::string_view text, int codePage, const textimport::CellSink& sink) {
-                            textimport::ReadDelimited(text, delimiter, codePage, sink);
-                        });
+    const int codePage = tableCodePage();
+    return readTextFile(*this, path, [&](std::string_view file, const textimport::CellSink& sink) {
+        return textimport::ImportDelimited(file, delimiter, charSet, codePage, sink);
+    });
 }
 
 bool CVorteplanSoftLabelDoc::ReadFixedWidthTextFile(const QString& path, const std::array<uint32_t, 26>& widths,
                                                     int charSet)
 {
-    return readTextFile(*this, path, tableCodePage(), charSet,
-                        [&widths](std::string_view text, int codePage, const textimport::CellSink& sink) {
-                            textimport::ReadFixedWidth(text, widths, codePage, sink);
-                        });
+    const int codePage = tableCodePage();
+    return readTextFile(*this, path, [&](std::string_view file, const textimport::CellSink& sink) {
+        return textimport::ImportFixedWidth(file, widths, charSet, codePage, sink);
+    });
 }

@@ -1,5 +1,6 @@
 #include "document/project/textimport.h"
 
+#include "document/project/textdecode.h"
 #include "platform/codepage.h"
 #include "platform/modeltext.h"
 #include "platform/settings.h"
@@ -21,6 +22,10 @@ constexpr size_t kCellLimit = 255;
 // before a double-byte character that would not fit whole.
 constexpr size_t kFieldLimit = kCellLimit + 1;
 
+// A finished cell, and whether it holds a '?' put for a letter the table's
+// code page lacks.
+using MarkedSink = std::function<void(int64_t row, int column, std::string& text, bool lostLetter)>;
+
 // Line ends: CR, LF and CR LF each end one line. Answers true when `b`
 // ends a line; `afterCr` remembers a CR whose LF is still to come.
 bool endsLine(char b, bool& afterCr)
@@ -39,66 +44,53 @@ bool isText(char b)
     return uint8_t(b) >= 0x20;
 }
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isValidUtf8(std::string_view s)
+// Bytes of the character at `i`: two for a lead byte followed by a byte
+// that can end a character of the page (0x40 and up, 0x31 in Johab), so a
+// broken lead byte swallows no line end, quote or space.
+size_t characterLength(std::string_view bytes, size_t i, int codePage)
 {
-    const auto* p = reinterpret_cast<const uint8_t*>(s.data());
-    const size_t n = s.size();
-    size_t i = 0;
-    while (i < n) {
-        const uint8_t b = p[i];
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t extra;
-        uint8_t lo = 0x80, hi = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF) {
-            extra = 1;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            extra = 2;
-            if (b == 0xE0)
-                lo = 0xA0;
-            else if (b == 0xED)
-                hi = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            extra = 3;
-            if (b == 0xF0)
-                lo = 0x90;
-            else if (b == 0xF4)
-                hi = 0x8F;
-        } else {
-            return false;
-        }
-        if (n - i <= extra)
-            return false;
-        if (p[i + 1] < lo || p[i + 1] > hi)
-            return false;
-        for (size_t k = 2; k <= extra; ++k)
-            if (p[i + k] < 0x80 || p[i + k] > 0xBF)
-                return false;
-        i += extra + 1;
-    }
-    return true;
+    if (!modeltext::IsLeadByte(uint8_t(bytes[i]), codePage) || i + 1 >= bytes.size())
+        return 1;
+    return uint8_t(bytes[i + 1]) >= (codePage == 1361 ? 0x31 : 0x40) ? 2 : 1;
 }
 
-// Unicode to the code page, one '?' for each character it lacks (also for
-// a character outside the Basic Multilingual Plane).
-std::string toCodePage(const QString& text, int codePage)
+bool isDoubleBytePage(int codePage)
 {
-    QString bmp;
-    bmp.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            bmp.append(QLatin1Char('?'));
-            ++i;
-        } else {
-            bmp.append(c);
-        }
-    }
-    return codepage::FromUnicode(bmp, codePage);
+    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950 || codePage == 1361;
 }
+
+// Walks the substitutions along the bytes, asked in ascending order.
+class SubstitutionCursor {
+public:
+    explicit SubstitutionCursor(const std::vector<Substitution>& s) : m_s(s) {}
+    // 0: the byte at `offset` is the file's; 1: put for stray bytes; 2: put
+    // for a letter the code page lacks.
+    int At(size_t offset)
+    {
+        while (m_next < m_s.size() && m_s[m_next].offset < offset)
+            ++m_next;
+        if (m_next < m_s.size() && m_s[m_next].offset == offset)
+            return m_s[m_next].letter ? 2 : 1;
+        return 0;
+    }
+
+private:
+    const std::vector<Substitution>& m_s;
+    size_t m_next = 0;
+};
+
+// The field being collected.
+struct Field {
+    std::string bytes;
+    bool lostLetter = false;
+    void Append(std::string_view chars, bool lost = false)
+    {
+        if (bytes.size() >= kFieldLimit)
+            return;
+        bytes.append(chars);
+        lostLetter = lostLetter || lost;
+    }
+};
 
 // Removes trailing spaces, never the first byte.
 void trimTrailingSpaces(std::string& text)
@@ -107,6 +99,220 @@ void trimTrailingSpaces(std::string& text)
     while (n > 1 && text[n - 1] == ' ')
         --n;
     text.resize(n);
+}
+
+void readDelimited(std::string_view bytes, char delimiter, int codePage, const std::vector<Substitution>& subs,
+                   const MarkedSink& cell)
+{
+    // Spaces as delimiter pad columns: a run of them counts as one.
+    const bool collapse = delimiter == ' ';
+    int64_t row = 0;
+    int column = 0;
+    bool quoted = false;
+    bool fieldStart = true;
+    bool afterCr = false;
+    Field field;
+    field.bytes.reserve(kFieldLimit + 1);
+    SubstitutionCursor marks(subs);
+    const bool hasMarks = !subs.empty();
+    const bool doubleByte = isDoubleBytePage(codePage);
+    auto store = [&] {
+        if (!field.bytes.empty()) {
+            modeltext::CutToLimit(field.bytes, kCellLimit, codePage);
+            cell(row, column, field.bytes, field.lostLetter);
+        }
+        field.bytes.clear();
+        field.lostLetter = false;
+    };
+    const size_t n = bytes.size();
+    size_t i = 0;
+    while (i < n) {
+        const size_t at = i;
+        const char b = bytes[i];
+        const int mark = hasMarks ? marks.At(at) : 0;
+        const size_t length = mark == 0 && doubleByte ? characterLength(bytes, i, codePage) : 1;
+        i += length;
+        if (mark != 0 || length == 2) {
+            field.Append(bytes.substr(at, length), mark == 2);
+            fieldStart = false;
+            afterCr = false;
+            continue;
+        }
+        if (quoted) {
+            if (b == kQuote) {
+                if (i < n && bytes[i] == kQuote) {
+                    field.Append(bytes.substr(at, 1));
+                    ++i;
+                } else {
+                    quoted = false; // what follows the closing quote goes on below
+                }
+                afterCr = false;
+            } else if (b == kCr || b == kLf) {
+                // A line break inside quotes: one space in the cell.
+                if (b == kCr || !afterCr)
+                    field.Append(" ");
+                afterCr = b == kCr;
+            } else {
+                afterCr = false;
+                if (b == kEndOfText)
+                    break;
+                if (isText(b))
+                    field.Append(bytes.substr(at, 1));
+            }
+            continue;
+        }
+        if (b == kQuote && fieldStart) {
+            quoted = true;
+            fieldStart = false;
+            afterCr = false;
+            continue;
+        }
+        if (b == delimiter) {
+            afterCr = false;
+            if (!(collapse && fieldStart)) {
+                store();
+                ++column;
+            }
+            fieldStart = true;
+            continue;
+        }
+        if (b == kCr || b == kLf) {
+            if (endsLine(b, afterCr)) {
+                store();
+                ++row;
+                column = 0;
+            }
+            fieldStart = true;
+            continue;
+        }
+        afterCr = false;
+        if (b == kEndOfText)
+            break;
+        if (isText(b)) {
+            field.Append(bytes.substr(at, 1));
+            fieldStart = false;
+        }
+    }
+    store();
+}
+
+void readFixedWidth(std::string_view bytes, const Widths& widths, int codePage, const std::vector<Substitution>& subs,
+                    const MarkedSink& cell)
+{
+    int64_t row = 0;
+    int column = 0;
+    bool afterCr = false;
+    Field field;
+    field.bytes.reserve(kFieldLimit + 1);
+    SubstitutionCursor marks(subs);
+    const bool hasMarks = !subs.empty();
+    const bool doubleByte = isDoubleBytePage(codePage);
+    auto store = [&] {
+        if (!field.bytes.empty()) {
+            modeltext::CutToLimit(field.bytes, kCellLimit, codePage);
+            trimTrailingSpaces(field.bytes);
+            cell(row, column, field.bytes, field.lostLetter);
+        }
+        field.bytes.clear();
+        field.lostLetter = false;
+    };
+    const size_t n = bytes.size();
+    for (size_t i = 0; i < n;) {
+        const size_t at = i;
+        const char b = bytes[i];
+        const int mark = hasMarks ? marks.At(at) : 0;
+        const size_t length = mark == 0 && doubleByte ? characterLength(bytes, i, codePage) : 1;
+        i += length;
+        if (mark == 0 && length == 1) {
+            if (b == kCr || b == kLf) {
+                if (endsLine(b, afterCr)) {
+                    store();
+                    ++row;
+                    column = 0;
+                }
+                continue;
+            }
+            afterCr = false;
+            if (b == kEndOfText)
+                break;
+            if (!isText(b))
+                continue;
+        }
+        afterCr = false;
+        // Text past the last column has nowhere to go.
+        if (column >= kColumns)
+            continue;
+        uint32_t width = widths[size_t(column)];
+        // A double-byte character that would cross the width starts the
+        // next column.
+        if (length == 2 && width != kNoWidth && !field.bytes.empty() && field.bytes.size() + 2 > width) {
+            store();
+            if (++column >= kColumns)
+                continue;
+            width = widths[size_t(column)];
+        }
+        field.Append(bytes.substr(at, length), mark == 2);
+        if (width != kNoWidth && field.bytes.size() >= width) {
+            store();
+            ++column;
+        }
+    }
+    store();
+}
+
+MarkedSink unmarked(const CellSink& cell)
+{
+    return [&cell](int64_t row, int column, std::string& text, bool) { cell(row, column, text); };
+}
+
+// A finished cell of an "OEM" file converted into the encoder's page;
+// true when a letter was lost.
+bool oemToCodePage(std::string& cell, CodePageEncoder& encoder)
+{
+    if (std::all_of(cell.begin(), cell.end(), [](char c) { return uint8_t(c) < 0x80; }))
+        return false;
+    const QString unicode = codepage::ToUnicode(cell, codepage::kOem);
+    std::string out;
+    out.reserve(cell.size());
+    bool lost = false;
+    for (const QChar c : unicode)
+        lost = !encoder.Append(c.unicode(), out) || lost;
+    cell = std::move(out);
+    return lost;
+}
+
+// `trim`: the reader removes trailing spaces, so a cell cut after its
+// conversion loses them too.
+template <class Read>
+Report importText(std::string_view file, int charSet, int tableCodePage, bool trim, const CellSink& cell,
+                  Read&& read)
+{
+    CodePageEncoder encoder(tableCodePage);
+    DecodedText decoded;
+    DecodeText(file, charSet, encoder, decoded);
+    Report report;
+    report.encoding = decoded.encoding;
+    report.strayBytes = decoded.strays;
+    const bool oemCells = decoded.encoding == Encoding::Oem;
+    read(decoded.text, oemCells ? codepage::kOem : tableCodePage, decoded.substitutions,
+         [&](int64_t row, int column, std::string& text, bool lostLetter) {
+             if (oemCells) {
+                 lostLetter = oemToCodePage(text, encoder);
+                 modeltext::CutToLimit(text, kCellLimit, tableCodePage);
+                 if (trim)
+                     trimTrailingSpaces(text);
+             }
+             if (lostLetter)
+                 ++report.changedCells;
+             cell(row, column, text);
+         });
+    report.lostLetters = encoder.Lost();
+    return report;
+}
+
+std::string countText(int64_t n, const char* one, const char* many)
+{
+    return std::to_string(n) + (n == 1 ? one : many);
 }
 
 } // namespace
@@ -127,121 +333,66 @@ Options Options::FromSettings()
 
 void ReadDelimited(std::string_view bytes, char delimiter, int codePage, const CellSink& cell)
 {
-    int64_t row = 0;
-    int column = 0;
-    bool quoted = false;
-    bool afterCr = false;
-    std::string buffer;
-    buffer.reserve(kFieldLimit);
-    auto store = [&] {
-        if (buffer.empty())
-            return false;
-        modeltext::CutToLimit(buffer, kCellLimit, codePage);
-        cell(row, column, buffer);
-        buffer.clear();
-        return true;
-    };
-    const size_t n = bytes.size();
-    size_t i = 0;
-    while (i < n) {
-        char b = bytes[i++];
-        if (b == kQuote) {
-            afterCr = false;
-            if (!quoted) {
-                quoted = true;
-                continue;
-            }
-            if (i >= n) // a closing quote at the end
-                break;
-            b = bytes[i++];
-            if (b == kQuote) {
-                if (buffer.size() < kFieldLimit)
-                    buffer.push_back(kQuote);
-                continue;
-            }
-            quoted = false; // the byte after the closing quote goes on below
-        }
-        if (b == delimiter && !quoted) {
-            afterCr = false;
-            if (store())
-                ++column;
-            continue;
-        }
-        if (b == kCr || b == kLf) {
-            if (endsLine(b, afterCr)) {
-                store();
-                ++row;
-                column = 0;
-            }
-            continue;
-        }
-        afterCr = false;
-        if (b == kEndOfText)
-            break;
-        if (isText(b) && buffer.size() < kFieldLimit)
-            buffer.push_back(b);
-    }
-    store();
+    readDelimited(bytes, delimiter, codePage, {}, unmarked(cell));
 }
 
 void ReadFixedWidth(std::string_view bytes, const Widths& widths, int codePage, const CellSink& cell)
 {
-    int64_t row = 0;
-    int column = 0;
-    bool afterCr = false;
-    std::string buffer;
-    buffer.reserve(kFieldLimit);
-    auto store = [&] {
-        if (buffer.empty())
-            return;
-        modeltext::CutToLimit(buffer, kCellLimit, codePage);
-        trimTrailingSpaces(buffer);
-        cell(row, column, buffer);
-        buffer.clear();
-    };
-    for (const char b : bytes) {
-        if (b == kCr || b == kLf) {
-            if (endsLine(b, afterCr)) {
-                store();
-                ++row;
-                column = 0;
-            }
-            continue;
-        }
-        afterCr = false;
-        if (b == kEndOfText)
-            break;
-        // Text past the last column has nowhere to go.
-        if (!isText(b) || column >= kColumns)
-            continue;
-        if (buffer.size() < kFieldLimit)
-            buffer.push_back(b);
-        const uint32_t width = widths[size_t(column)];
-        if (width != kNoWidth && buffer.size() >= width) {
-            store();
-            ++column;
+    readFixedWidth(bytes, widths, codePage, {}, unmarked(cell));
+}
+
+Report ImportDelimited(std::string_view file, char delimiter, int charSet, int tableCodePage, const CellSink& cell)
+{
+    return importText(file, charSet, tableCodePage, false, cell,
+                      [delimiter](std::string_view text, int codePage, const std::vector<Substitution>& subs,
+                                  const MarkedSink& sink) { readDelimited(text, delimiter, codePage, subs, sink); });
+}
+
+Report ImportFixedWidth(std::string_view file, const Widths& widths, int charSet, int tableCodePage,
+                        const CellSink& cell)
+{
+    return importText(file, charSet, tableCodePage, true, cell,
+                      [&widths](std::string_view text, int codePage, const std::vector<Substitution>& subs,
+                                const MarkedSink& sink) { readFixedWidth(text, widths, codePage, subs, sink); });
+}
+
+int CharSetHolding(const std::vector<char32_t>& letters)
+{
+    // Western first, then the other single-byte sets, then the East Asian.
+    static constexpr int kCandidates[] = {0, 238, 204, 161, 162, 186, 177, 178, 222, 163, 128, 134, 136, 129};
+    for (const int charSet : kCandidates) {
+        const int codePage = codepage::ForCharset(uint8_t(charSet));
+        if (std::all_of(letters.begin(), letters.end(),
+                        [codePage](char32_t c) { return CodePageHolds(c, codePage); }))
+            return charSet;
+    }
+    return -1;
+}
+
+std::string ReportMessage(const Report& report, std::string_view tableCharSet, std::string_view holding)
+{
+    std::string text;
+    if (report.strayBytes > 0) {
+        text = report.encoding == Encoding::Utf8 ? "The file is UTF-8 text, but " : "The file is UTF-16 text, but ";
+        text += countText(report.strayBytes, " byte of it is not", " bytes of it are not");
+        text += "; each was read as \"?\".";
+    }
+    if (report.changedCells > 0) {
+        if (!text.empty())
+            text += "\n\n";
+        text += countText(report.changedCells, " cell holds", " cells hold");
+        text += " letters that the table's character set \"";
+        text += tableCharSet;
+        text += "\" cannot hold; they show as \"?\". ";
+        if (holding.empty()) {
+            text += "No one character set holds them all.";
+        } else {
+            text += "The character set \"";
+            text += holding;
+            text += "\" would hold them.";
         }
     }
-    store();
-}
-
-std::string_view PrepareAnsi(std::string_view bytes, int codePage, std::string& storage)
-{
-    if (!isValidUtf8(bytes))
-        return bytes;
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        bytes.remove_prefix(3);
-    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uint8_t(c) < 0x80; }))
-        return bytes;
-    storage = toCodePage(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())), codePage);
-    return storage;
-}
-
-std::string OemToCodePage(std::string_view cell, int codePage)
-{
-    if (std::all_of(cell.begin(), cell.end(), [](char c) { return uint8_t(c) < 0x80; }))
-        return std::string(cell);
-    return toCodePage(codepage::ToUnicode(cell, codepage::kOem), codePage);
+    return text;
 }
 
 } // namespace textimport

@@ -170,6 +170,43 @@ TEST(TextParts, DatesTimesAndPlaceholders)
     EXPECT_EQ(textOf(old, 1), "2024-02-29");
 }
 
+// The date and time parts under the user's locale: its order and
+// separators, Latin digits, no '?' for a marker cp1252 lacks.
+TEST(TextParts, DatesAndTimesUnderLocales)
+{
+    struct Row {
+        const char* locale;
+        const char* date;
+        const char* evening; // 18:24:39
+        const char* morning; // 00:05:09
+    };
+    const Row rows[] = {
+        {"ar_EG", "13/12/2026", "6:24:39 PM", "12:05:09 AM"},
+        {"fa_IR", "2026/12/13", "18:24:39", "0:05:09"},
+        {"bn_BD", "13/12/26", "6:24:39 PM", "12:05:09 AM"},
+        {"ko_KR", "26. 12. 13.", "PM 6:24:39", "AM 12:05:09"},
+        {"el_GR", "13/12/26", "6:24:39 PM", "12:05:09 AM"},
+        {"bg_BG", "13.12.26", "18:24:39", "0:05:09"},
+        {"fi_FI", "13.12.2026", "18.24.39", "0.05.09"},
+        {"de_DE", "13.12.26", "18:24:39", "00:05:09"},
+        {"en_US", "12/13/26", "6:24:39 PM", "12:05:09 AM"},
+        {"ja_JP", "2026/12/13", "18:24:39", "0:05:09"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.locale);
+        ScopedClock clock({2026, 12, 13}, {18, 24, 39});
+        clock.UseLocale(QLocale(QString::fromLatin1(row.locale)));
+        CTextDateExt date;
+        CTextDate oldDate;
+        CTextTime time;
+        EXPECT_EQ(textOf(date, 1), row.date);
+        EXPECT_EQ(textOf(oldDate, 1), row.date);
+        EXPECT_EQ(textOf(time, 1), row.evening);
+        clock.Set({2026, 12, 13}, {0, 5, 9});
+        EXPECT_EQ(textOf(time, 1), row.morning);
+    }
+}
+
 TEST(TextParts, FixedTextsAndLines)
 {
     CTextFixedExt f;

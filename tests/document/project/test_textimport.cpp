@@ -62,13 +62,20 @@ protected:
 
 TEST(TextImportReader, DelimitedFieldsAndQuotes)
 {
-    EXPECT_EQ(delimited("a;b;;c"), (Rows{{"a", "b", "c"}}));
-    EXPECT_EQ(delimited(";a;b"), (Rows{{"a", "b"}}));
+    // An empty field keeps its column, also at the start of a line.
+    EXPECT_EQ(delimited("a;b;;c"), (Rows{{"a", "b", "", "c"}}));
+    EXPECT_EQ(delimited(";a;b"), (Rows{{"", "a", "b"}}));
     EXPECT_EQ(delimited("\"x;y\";z"), (Rows{{"x;y", "z"}}));
     EXPECT_EQ(delimited("\"say \"\"hi\"\"\";2"), (Rows{{"say \"hi\"", "2"}}));
     EXPECT_EQ(delimited("\"end\""), (Rows{{"end"}}));
-    // A line end inside quotes ends the line; the quotes carry on.
-    EXPECT_EQ(delimited("\"a\r\nb;c\";d"), (Rows{{"a"}, {"b;c", "d"}}));
+    // A quote opens quoting only at the start of a field.
+    EXPECT_EQ(delimited("3/4\" pipe;x\r\nnext;y"), (Rows{{"3/4\" pipe", "x"}, {"next", "y"}}));
+    EXPECT_EQ(delimited("\"q\"tail;z"), (Rows{{"qtail", "z"}}));
+    // A line end inside quotes stays in the field as one space.
+    EXPECT_EQ(delimited("\"a\r\nb;c\";d\ne"), (Rows{{"a b;c", "d"}, {"e"}}));
+    EXPECT_EQ(delimited("\"a\n\nb\""), (Rows{{"a  b"}}));
+    // With spaces as the delimiter runs of them pad columns, as they did.
+    EXPECT_EQ(delimited("  a   b c ", ' '), (Rows{{"a", "b", "c"}}));
     // Tab and other control bytes are no text.
     EXPECT_EQ(delimited("a\tb\x01;c"), (Rows{{"ab", "c"}}));
     EXPECT_EQ(delimited("a\tb;c", '\t'), (Rows{{"a", "b;c"}}));
@@ -100,20 +107,139 @@ TEST(TextImportReader, FixedWidths)
                     {"N"}}));
 }
 
-TEST(TextImportReader, CharacterSets)
+TEST(TextImportReader, OemCellsAndCharacterSetsThatHoldLetters)
 {
-    std::string storage;
-    // UTF-8 with and without the mark; characters cp1252 lacks become '?'.
-    for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
-        const std::string utf8 = mark + "Gr\xC3\xB6\xC3\x9F" "e;\xE2\x82\xAC;\xE4\xB8\xAD\xF0\x9F\x98\x80";
-        EXPECT_EQ(textimport::PrepareAnsi(utf8, 1252, storage), "Gr\xF6\xDF" "e;\x80;??");
+    // OEM (code page 850): 0x94 is o with diaeresis, 0xE1 sharp s, 0xB0 a
+    // shade block no Windows page has.
+    const auto oem = [](std::string_view file, int codePage) {
+        Rows rows = cellsOf([&](const textimport::CellSink& sink) {
+            textimport::ImportDelimited(file, ';', textimport::kCharSetOem, codePage, sink);
+        });
+        return rows;
+    };
+    EXPECT_EQ(oem("\x94\xE1 x;\xB0", 1252), (Rows{{"\xF6\xDF x", "?"}}));
+    EXPECT_EQ(oem("\x94", 1251), (Rows{{"?"}}));
+
+    EXPECT_EQ(textimport::CharSetHolding({}), 0);
+    EXPECT_EQ(textimport::CharSetHolding({U'\u00D6', U'\u20AC'}), 0);      // Western
+    EXPECT_EQ(textimport::CharSetHolding({U'\u0141', U'\u017A'}), 238);    // Polish: Eastern European
+    EXPECT_EQ(textimport::CharSetHolding({U'\u0416'}), 204);                // Cyrillic
+    EXPECT_EQ(textimport::CharSetHolding({U'\u30DD', U'\u00F7'}), 128);    // katakana, division sign
+    EXPECT_EQ(textimport::CharSetHolding({U'\u0416', U'\u05D0'}), -1);     // Cyrillic and Hebrew
+    EXPECT_EQ(textimport::CharSetHolding({U'\U0001F600'}), -1);
+}
+
+namespace {
+
+// Text as a spreadsheet's "Unicode text" writes it: UTF-16 with its mark.
+std::string utf16(std::u16string_view text, bool bigEndian, bool mark = true)
+{
+    std::string out;
+    if (mark)
+        out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t u : text) {
+        const char hi = char(u >> 8), lo = char(u & 0xFF);
+        out += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
     }
-    // Not UTF-8: taken as it is.
-    EXPECT_EQ(textimport::PrepareAnsi("Gr\xF6\xDF" "e", 1252, storage), "Gr\xF6\xDF" "e");
-    EXPECT_EQ(textimport::PrepareAnsi("\xC0\xAF", 1252, storage), "\xC0\xAF"); // overlong
-    // OEM (code page 850): 0x94 is o with diaeresis, 0xE1 sharp s.
-    EXPECT_EQ(textimport::OemToCodePage("\x94\xE1 x", 1252), "\xF6\xDF x");
-    EXPECT_EQ(textimport::OemToCodePage("\x94", 1251), "?");
+    return out;
+}
+
+// One file as other programs write it, imported into a table of one
+// character set: every cell and what the user is told.
+struct ImportCase {
+    const char* name;
+    std::string file;
+    char delimiter;
+    int charSet;      // of the import: 0 ANSI, 1 OEM
+    int tableCharSet; // of the table's font
+    Rows rows;
+    std::string message; // empty: none
+};
+
+const std::u16string kSheet = u"Wire\tFrom\tTo\r\nW1\tX1:1 \u00D6l\tK1:A1\r\nW2\tZ\u00FCrich \u20AC\tK2:A2\r\n";
+const Rows kSheetRows{{"Wire", "From", "To"}, {"W1", "X1:1 \xD6l", "K1:A1"}, {"W2", "Z\xFCrich \x80", "K2:A2"}};
+
+std::vector<ImportCase> importCases()
+{
+    return {
+        {"utf16le_mark", utf16(kSheet, false), '\t', 0, 0, kSheetRows, ""},
+        {"utf16be_mark", utf16(kSheet, true), '\t', 0, 0, kSheetRows, ""},
+        {"utf16le_no_mark", utf16(kSheet, false, false), '\t', 0, 0, kSheetRows, ""},
+        {"utf16be_no_mark", utf16(kSheet, true, false), '\t', 0, 0, kSheetRows, ""},
+        // The mark says UTF-16 even when OEM was chosen.
+        {"utf16le_mark_oem", utf16(kSheet, false), '\t', 1, 0, kSheetRows, ""},
+        // Lone CR line ends, as old Macintosh programs write them.
+        {"utf16le_cr", utf16(u"a\tb\r\rc\r", false), '\t', 0, 0, {{"a", "b"}, {}, {"c"}}, ""},
+        // A spreadsheet's "CSV UTF-8": mark, comma, CR LF, quotes.
+        {"utf8_mark_csv", "\xEF\xBB\xBF" "Wire,Note\r\nW1,\"3/4\"\" pipe\"\r\n\"W2\",\"\u00E4\"\r\n", ',', 0, 0,
+         {{"Wire", "Note"}, {"W1", "3/4\" pipe"}, {"W2", "\xE4"}}, ""},
+        // Ordinary CSV: empty fields keep their columns, a quote inside a
+        // field is text, a quoted line break stays in its cell.
+        {"csv_rfc4180", "\"1\",\"\",\"x\"\n3/4\" pipe,,2\n\"two\nlines\",y\n,,z\n", ',', 0, 0,
+         {{"1", "", "x"}, {"3/4\" pipe", "", "2"}, {"two lines", "y"}, {"", "", "z"}}, ""},
+        // Polish letters into a Western table: told how many cells changed
+        // and which character set holds them.
+        {"utf8_polish_western", "\xC5\x81\xC3\xB3" "d\xC5\xBA;Krak\xC3\xB3w;Gda\xC5\x84sk\n", ';', 0, 0,
+         {{"?\xF3" "d?", "Krak\xF3w", "Gda?sk"}},
+         "2 cells hold letters that the table's character set \"English\" cannot hold; they show as \"?\". "
+         "The character set \"Eastern European\" would hold them."},
+        {"utf8_polish_eastern", "\xC5\x81\xC3\xB3" "d\xC5\xBA;Krak\xC3\xB3w;Gda\xC5\x84sk\n", ';', 0, 238,
+         {{"\xA3\xF3" "d\x9F", "Krak\xF3w", "Gda\xF1sk"}}, ""},
+        {"utf16_cyrillic_western", utf16(u"\u041C\u043E\u0441\u043A\u0432\u0430\t1\r\n", false), '\t', 0, 0,
+         {{"??????", "1"}},
+         "1 cell holds letters that the table's character set \"English\" cannot hold; they show as \"?\". "
+         "The character set \"Cyrillic\" would hold them."},
+        // A UTF-8 file with one stray byte stays UTF-8; the byte is said.
+        {"utf8_stray_byte", "Z\xC3\xBCrich;\xC3\x96l\xFF;x\n", ';', 0, 0, {{"Z\xFCrich", "\xD6l?", "x"}},
+         "The file is UTF-8 text, but 1 byte of it is not; each was read as \"?\"."},
+        // Not UTF-8 at all: bytes of the table's code page, as they are.
+        {"ansi_bytes", "Gr\xF6\xDF" "e;\xFC\n", ';', 0, 0, {{"Gr\xF6\xDF" "e", "\xFC"}}, ""},
+        // Shift-JIS with "|": the second byte of katakana PO is 0x7C.
+        {"sjis_pipe", "\x83\x7C\x83\x58\x83\x67|\x83\x5C\x83\x74\x83\x67|x\r\n", '|', 0, 128,
+         {{"\x83\x7C\x83\x58\x83\x67", "\x83\x5C\x83\x74\x83\x67", "x"}}, ""},
+        // The same letters as UTF-16 into the Japanese table.
+        {"utf16_into_sjis", utf16(u"\u30DD\u30B9\u30C8|\u30BD\u30D5\u30C8|x\r\n", false), '|', 0, 128,
+         {{"\x83\x7C\x83\x58\x83\x67", "\x83\x5C\x83\x74\x83\x67", "x"}}, ""},
+        // Big5: the second byte of U+8A31 and of U+529F is 0x5C.
+        {"big5_backslash", "\xB3\x5C\\\xA5\x5C\\z", '\\', 0, 136, {{"\xB3\x5C", "\xA5\x5C", "z"}}, ""},
+    };
+}
+
+} // namespace
+
+TEST_F(TextImportTest, FilesAsOtherProgramsWriteThem)
+{
+    for (const ImportCase& c : importCases()) {
+        SCOPED_TRACE(c.name);
+        CVorteplanSoftLabelDoc d;
+        d.SetTableCharSet(c.tableCharSet);
+        m_ui.messages.clear();
+        writeFile(path("in.txt"), c.file);
+        EXPECT_TRUE(d.ReadDelimitedTextFile(path("in.txt"), c.delimiter, c.charSet));
+        Rows rows;
+        for (int r = 0; r < d.GetTableRowCount(); ++r) {
+            rows.emplace_back();
+            for (int col = 0; col < d.GetVisibleTable().GetCellCount(r); ++col)
+                rows.back().push_back(d.GetTableCellText(r, col));
+        }
+        EXPECT_EQ(rows, c.rows);
+        std::vector<std::string> told;
+        for (const UserMessage& m : m_ui.messages)
+            told.push_back(m.text);
+        EXPECT_EQ(told, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+    }
+}
+
+TEST(TextImportReader, DoubleByteCharactersInFixedWidths)
+{
+    textimport::Widths w;
+    w.fill(textimport::kNoWidth);
+    w[0] = 3;
+    w[1] = 4;
+    // PO SU TO | x: PO fills A (SU would cross its width), SU TO fill B.
+    const std::string file = "\x83\x7C\x83\x58\x83\x67|x\r\n\x83\x7C\x0D";
+    const Rows rows = cellsOf([&](const textimport::CellSink& sink) { textimport::ReadFixedWidth(file, w, 932, sink); });
+    EXPECT_EQ(rows, (Rows{{"\x83\x7C", "\x83\x58\x83\x67", "|x"}, {"\x83\x7C"}}));
 }
 
 TEST_F(TextImportTest, RowsGoAfterThoseThereAndThroughTheFilter)
@@ -175,12 +301,12 @@ TEST_F(TextImportTest, CsvWrittenByGnumeric)
     // data/make_csv.sh made this file with gnumeric's ssconvert.
     const QString csv = QDir(VSL_SOURCE_DIR).filePath("tests/document/project/data/gnumeric_export.csv");
     ASSERT_TRUE(doc.ReadDelimitedTextFile(csv, ',', 0));
-    // Consecutive delimiters count as one: an empty field moves the rest left.
+    // An empty field keeps its column.
     EXPECT_EQ(tableRows(), (Rows{{"Wire", "From", "To", "Note"},
                                  {"W1", "X1:1", "K1:A1", "says \"hi\""},
                                  {"W2", "X1:2", "K1:A2", "a,b"},
-                                 {"W3", "Q1:13", "Gr\xF6\xDF" "e 2,5 mm\xB2"},
-                                 {"W4", "X2:1", "  padded  "},
+                                 {"W3", "", "Q1:13", "Gr\xF6\xDF" "e 2,5 mm\xB2"},
+                                 {"W4", "X2:1", "", "  padded  "},
                                  {"42", "2.5"}}));
 }
 

@@ -146,7 +146,7 @@ TEST_F(TextImportCommandTest, FirstImportStartsFromTheDefaultsAndReadsASemicolon
     }));
     EXPECT_EQ(ui.fileDialogs.at(0).request.filter, "Text files|*.txt|All files|*.*||");
     EXPECT_EQ(ui.fileDialogs.at(0).request.defaultExtension, "txt");
-    EXPECT_EQ(rows(), (Rows{{"W1", "X-1"}, {"W2", "X-2"}}));
+    EXPECT_EQ(rows(), (Rows{{"W1", "X-1"}, {"W2", "", "X-2"}}));
     EXPECT_EQ(snapshots(), 1);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(settings::GetInt(settings::kTextImport, settings::kImportDelimiter, -99), ';');
