@@ -8,6 +8,10 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 namespace settings {
 
 namespace {
@@ -36,8 +40,13 @@ std::string whyNotWritable(const QString& file)
     if (!probe.open())
         return codepage::FromUnicode(probe.errorString());
     const QByteArray block(4096, ' ');
-    if (probe.write(block) != block.size() || !probe.flush())
-        return codepage::FromUnicode(probe.errorString());
+    // A short write is followed by one that says why.
+    for (qsizetype done = 0; done < block.size();) {
+        const ssize_t n = ::write(probe.handle(), block.constData() + done, size_t(block.size() - done));
+        if (n <= 0)
+            return n < 0 ? std::strerror(errno) : "the disk is full";
+        done += n;
+    }
     const QFileInfo info(file);
     if (info.exists() && !info.isWritable())
         return "the file is read-only";

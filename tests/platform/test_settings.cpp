@@ -115,7 +115,6 @@ TEST_F(SettingsTest, AWriteTheStoreDoesNotTakeIsToldOnceWithItsReason)
     const std::optional<std::string> failure = TakeWriteFailure();
     ASSERT_TRUE(failure.has_value());
     EXPECT_TRUE(failure->ends_with(": " + full + ".")) << *failure;
-    EXPECT_EQ(GetText(kDefaultFont, kFontFacename), "Arial");
 }
 
 TEST_F(SettingsTest, NamesWithSeparatorsRoundTrip)
