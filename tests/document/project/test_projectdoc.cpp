@@ -446,7 +446,7 @@ TEST_F(ProjectTest, ASaveThatRunsOutOfSpaceKeepsTheOldFileAndSaysWhy)
         if (c.writer == Writer::Filter)
             doc.SetupTableFilter();
         const QString source = path(folder + "/source/imported.label");
-        writeFile(source, std::string(2000, 'L'));
+        writeFile(source, CLabelFileNew().FileImage()); // a label definition, larger than the limit
         const std::string old = c.writer == Writer::Save ? readFile(project) : std::string("old bytes");
         if (c.writer != Writer::Save)
             writeFile(target, old);
