@@ -3,8 +3,14 @@
 #include "platform/codepage.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace settings {
 
@@ -14,6 +20,48 @@ QString& storeFolderOverride()
 {
     static QString folder;
     return folder;
+}
+
+// The first write the store did not take since it was last said.
+std::optional<std::string>& writeFailure()
+{
+    static std::optional<std::string> failure;
+    return failure;
+}
+
+// Why nothing can be written beside `file`: the settings store only says
+// that it failed, so a small file is tried in its folder.
+std::string whyNotWritable(const QString& file)
+{
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!QDir().mkpath(folder))
+        return "the folder " + codepage::FromUnicode(QDir::toNativeSeparators(folder)) + " can not be made";
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".write-test-XXXXXX")));
+    if (!probe.open())
+        return codepage::FromUnicode(probe.errorString());
+    const QByteArray block(4096, ' ');
+    // A short write is followed by one that says why.
+    for (qsizetype done = 0; done < block.size();) {
+        const ssize_t n = ::write(probe.handle(), block.constData() + done, size_t(block.size() - done));
+        if (n <= 0)
+            return n < 0 ? std::strerror(errno) : "the disk is full";
+        done += n;
+    }
+    const QFileInfo info(file);
+    if (info.exists() && !info.isWritable())
+        return "the file is read-only";
+    return "the file could not be replaced";
+}
+
+// Writes `store` out now; a failure is kept for WriteFailure.
+void commit(QSettings& store)
+{
+    store.sync();
+    if (store.status() == QSettings::NoError || writeFailure())
+        return;
+    writeFailure() = "The settings could not be saved in " +
+                     codepage::FromUnicode(QDir::toNativeSeparators(store.fileName())) + ": " +
+                     whyNotWritable(store.fileName()) + ".";
 }
 
 struct IntDefault {
@@ -160,6 +208,7 @@ void WriteInt(std::string_view section, std::string_view key, int32_t value)
 {
     QSettings store(StoreFile(), QSettings::IniFormat);
     store.setValue(valuePath(section, key), value);
+    commit(store);
 }
 
 QString GetPath(std::string_view section, std::string_view key)
@@ -172,18 +221,28 @@ void WritePath(std::string_view section, std::string_view key, const QString& pa
 {
     QSettings store(StoreFile(), QSettings::IniFormat);
     store.setValue(valuePath(section, key), path);
+    commit(store);
 }
 
 void RemoveValue(std::string_view section, std::string_view key)
 {
     QSettings store(StoreFile(), QSettings::IniFormat);
     store.remove(valuePath(section, key));
+    commit(store);
 }
 
 void WriteText(std::string_view section, std::string_view key, std::string_view value)
 {
     QSettings store(StoreFile(), QSettings::IniFormat);
     store.setValue(valuePath(section, key), codepage::ToUnicode(value));
+    commit(store);
+}
+
+std::optional<std::string> TakeWriteFailure()
+{
+    std::optional<std::string> failure = std::move(writeFailure());
+    writeFailure().reset();
+    return failure;
 }
 
 std::vector<std::string> Sections()

@@ -84,6 +84,10 @@ QString GetPath(std::string_view section, std::string_view key);
 void WritePath(std::string_view section, std::string_view key, const QString& path);
 void RemoveValue(std::string_view section, std::string_view key);
 void WriteText(std::string_view section, std::string_view key, std::string_view value);
+// The first write the store could not take since this was last asked (a
+// full disk, a read-only configuration folder), as a message with its
+// reason; none when every write was taken. Asking forgets it.
+std::optional<std::string> TakeWriteFailure();
 
 // The sections that hold values, and the value names of one section, as
 // they were written.

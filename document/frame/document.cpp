@@ -1,8 +1,20 @@
 #include "document/frame/document.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
+
+QString AbsoluteFilePath(const QString& path)
+{
+    return path.isEmpty() ? path : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+QString SameFileKey(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? AbsoluteFilePath(path) : canonical;
+}
 
 CDocument::~CDocument() = default;
 
@@ -14,7 +26,7 @@ const DocumentTypeInfo& CDocument::GetDocumentType() const
 
 void CDocument::SetPathName(const QString& path)
 {
-    m_pathName = path;
+    m_pathName = AbsoluteFilePath(path);
     m_title = QFile::encodeName(QFileInfo(path).completeBaseName()).toStdString();
 }
 
@@ -88,8 +100,9 @@ void CDocument::KeepWithoutPath(const std::string& title)
     m_title = title;
 }
 
-bool CDocument::Open(const QString& path)
+bool CDocument::Open(const QString& given)
 {
+    const QString path = AbsoluteFilePath(given);
     m_keepWithoutPath = false;
     if (!OnOpenDocument(path))
         return false;
@@ -116,6 +129,52 @@ std::string CDocument::DefaultSaveName() const
     return name + GetDocumentType().extension;
 }
 
+const CDocument* CDocument::HolderOf(const QString& path) const
+{
+    if (!m_openDocuments || path.isEmpty())
+        return nullptr;
+    const QString wanted = SameFileKey(path);
+    for (const CDocument* other : m_openDocuments()) {
+        if (!other || other == this)
+            continue;
+        const QString held = other->GetFileShown();
+        if (!held.isEmpty() && SameFileKey(held) == wanted)
+            return other;
+    }
+    return nullptr;
+}
+
+QString CDocument::ProposedSaveName() const
+{
+    const QString name = QFile::decodeName(DefaultSaveName().c_str());
+    const QString shown = GetFileShown();
+    // Without a file of its own the dialog starts wherever it likes: no
+    // name another window's file bears, in any folder.
+    const auto taken = [&](const QString& candidate) {
+        if (shown.isEmpty()) {
+            if (!m_openDocuments)
+                return false;
+            for (const CDocument* other : m_openDocuments())
+                if (other && other != this && QFileInfo(other->GetFileShown()).fileName() == candidate)
+                    return true;
+            return false;
+        }
+        const QString file = QFileInfo(shown).absoluteDir().filePath(candidate);
+        return QFileInfo::exists(file) || HolderOf(file) != nullptr;
+    };
+    if (!taken(name))
+        return name;
+    const QFileInfo parts(name);
+    const QString stem = parts.completeBaseName();
+    const QString dotted = parts.suffix().isEmpty() ? QString() : QLatin1Char('.') + parts.suffix();
+    for (int n = 2; n < 1000; ++n) {
+        const QString candidate = stem + QLatin1Char('-') + QString::number(n) + dotted;
+        if (!taken(candidate))
+            return candidate;
+    }
+    return {}; // the user names it
+}
+
 bool CDocument::DoSave(const std::optional<QString>& path, bool replace)
 {
     QString target = path.value_or(QString());
@@ -124,13 +183,28 @@ bool CDocument::DoSave(const std::optional<QString>& path, bool replace)
         request.filter = GetDocumentType().filter;
         const std::string& ext = GetDocumentType().extension;
         request.defaultExtension = ext.empty() ? ext : ext.substr(1);
+        // The dialog starts beside the document's file.
+        const QString shown = GetFileShown();
+        if (!shown.isEmpty())
+            request.folder = QFileInfo(shown).absolutePath();
         const bool ownName = !m_pathName.isEmpty() && SavesWholeDocument(m_pathName);
-        request.initialName = replace && !ownName ? QFile::decodeName(DefaultSaveName().c_str()) : m_pathName;
+        request.initialName = replace && !ownName ? ProposedSaveName() : QFileInfo(m_pathName).fileName();
         request.title = replace ? "Save As" : "Save Copy As";
         const std::optional<QString> chosen = Ui().AskSaveFileName(request);
         if (!chosen || chosen->isEmpty())
             return false;
         target = *chosen;
+    }
+    target = AbsoluteFilePath(target);
+    // One file, one window: the file another window holds stays that
+    // window's; writing it would leave both claiming it, and the next save
+    // of either would silently undo the other.
+    if (const CDocument* holder = HolderOf(target)) {
+        ShowUserMessage("Can not save file " + QFile::encodeName(target).toStdString() +
+                            ": it is open in the window " + holder->GetTitle() +
+                            ". Close that window first, or save under another name.",
+                        {}, MessageIcon::Error);
+        return false;
     }
     // Saves are atomic: a failed one leaves no half-written file and any
     // old file as it was, so nothing is to be removed here.

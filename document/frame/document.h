@@ -14,12 +14,21 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class CDocument;
+
+// A path as the program keeps it: absolute and cleaned ("..", "." and
+// doubled separators gone), so that it means the same file whatever the
+// working folder; empty stays empty.
+QString AbsoluteFilePath(const QString& path);
+// One name for a file however its path is spelt (links, "..", relative):
+// the canonical path, or the cleaned absolute path of a file that is gone.
+QString SameFileKey(const QString& path);
 
 // The kinds of view a document repaints separately.
 enum class ViewKind { Design, Preview, Table, Other };
@@ -76,7 +85,8 @@ public:
     // it was opened from (a table file, a damaged project); empty for a new
     // document.
     const QString& GetFileShown() const { return m_pathName.isEmpty() ? m_openedFrom : m_pathName; }
-    // Sets the path; the title becomes the file name without its extension.
+    // Sets the path (made absolute); the title becomes the file name
+    // without its extension.
     void SetPathName(const QString& path);
     void ClearPathName() { m_pathName.clear(); }
     const std::string& GetTitle() const { return m_title; }
@@ -93,6 +103,15 @@ public:
     void InvalidateViews(ViewKind kind);
     void AddTabObserver(CTabObserver* observer);
     void RemoveTabObserver(CTabObserver* observer);
+
+    // --- the other open windows ---------------------------------------------------
+    // The documents shown in the program's windows, this one among them or
+    // not; set for a document that has a window of its own. A save never
+    // lands on a file another of them holds (GetFileShown).
+    using OpenDocumentList = std::function<std::vector<const CDocument*>()>;
+    void SetOpenDocuments(OpenDocumentList list) { m_openDocuments = std::move(list); }
+    // The other document that holds the file `path` names; null when none.
+    const CDocument* HolderOf(const QString& path) const;
 
     // --- protocol ------------------------------------------------------------------
     // A new, empty document: contents deleted, no path, not modified.
@@ -111,9 +130,10 @@ public:
     // under it would not hold the whole document (SavesWholeDocument).
     bool DoFileSave();
     // Save As (no path) or save under `path`. Without a path the user is
-    // asked for one (Ui().AskSaveFileName); with `replace` the document
-    // takes the chosen path and title after a successful save of the whole
-    // document (SavesWholeDocument).
+    // asked for one (Ui().AskSaveFileName), in the folder of the document's
+    // file; with `replace` the document takes the chosen path and title
+    // after a successful save of the whole document (SavesWholeDocument).
+    // A file another window holds is refused with a message, unwritten.
     virtual bool DoSave(const std::optional<QString>& path, bool replace = true);
     // Whether a save to `path` writes the whole document, so that with
     // `replace` the document takes the path as its own. A file that holds
@@ -130,6 +150,11 @@ public:
     // The name the Save dialog proposes: the title cut before its first
     // space, '#', '%', ';', '/' or '\', with the type's extension.
     std::string DefaultSaveName() const;
+    // The name Save As proposes for a document its own file does not hold:
+    // DefaultSaveName, unless another window holds that file; beside a
+    // file the document shows without holding it (a table file, a damaged
+    // project), a name no file has yet ("name-2.proj", "name-3.proj"...).
+    QString ProposedSaveName() const;
 
 protected:
     // Called by OnOpenDocument when what it opened must not be saved back
@@ -147,6 +172,7 @@ private:
     std::string m_title;
     bool m_modified = false;
     bool m_keepWithoutPath = false;
+    OpenDocumentList m_openDocuments;
     std::vector<CDocView*> m_views;
     std::vector<CTabObserver*> m_tabObservers;
 };

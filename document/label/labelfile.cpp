@@ -7,6 +7,7 @@
 #include "platform/units.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cstring>
 #include <tuple>
@@ -553,24 +554,34 @@ bool CLabelFileNew::SaveToFile(const std::string& path, LabelFileResult* result)
 
 bool CLabelFileNew::SaveWithDialog(const std::string& labelsFolder, bool always)
 {
-    if (always || m_filePath.empty()) {
+    std::string target = m_filePath;
+    if (always || target.empty()) {
         FileDialogRequest request;
         request.defaultExtension = "label";
         request.filter = "Label files (*.label)|*.label||";
         request.folder = QFile::decodeName(labelsFolder.c_str());
-        if (always)
-            request.initialName = QFile::decodeName(m_filePath.c_str());
+        if (always) {
+            // The stored file's own folder only while it is one this user
+            // can write: a folder of another user or machine (the path came
+            // with a project) starts in the user's labels folder instead.
+            const QFileInfo stored(QFile::decodeName(m_filePath.c_str()));
+            const QFileInfo folder(stored.absolutePath());
+            const bool usersOwn = folder.isDir() && folder.isWritable();
+            request.initialName = usersOwn ? stored.filePath() : stored.fileName();
+        }
         request.confirmOverwrite = always;
         const std::optional<QString> chosen = Ui().AskSaveFileName(request);
         if (!chosen || chosen->isEmpty())
             return false;
-        m_filePath = QFile::encodeName(*chosen).toStdString();
+        target = QFile::encodeName(*chosen).toStdString();
     }
+    // The label's file stays the last one written: a failed save keeps it.
     LabelFileResult result;
-    if (!SaveToFile(m_filePath, &result)) {
+    if (!SaveToFile(target, &result)) {
         ShowUserMessage(result.message, "", MessageIcon::Error);
         return false;
     }
+    m_filePath = target;
     return true;
 }
 
@@ -720,4 +731,12 @@ std::unique_ptr<CLabelFileNew> LoadLabelDefinitionFile(const std::string& path, 
         return nullptr;
     label->SetFilePath(path);
     return label;
+}
+
+std::optional<std::string> LabelFileImportProblem(const std::string& path)
+{
+    LabelFileResult result;
+    if (LoadLabelDefinitionFile(path, LabelReadOptions{}, &result))
+        return std::nullopt;
+    return result.message.empty() ? "Can not open file " + path : result.message;
 }

@@ -211,6 +211,11 @@ std::unique_ptr<CLabel> CreateLabelForTypeKey(int16_t key);
 std::unique_ptr<CLabelFileNew> LoadLabelDefinitionFile(const std::string& path, const LabelReadOptions& options,
                                                        LabelFileResult* result = nullptr);
 
+// Why the file `path` names can not be taken into the labels folder: the
+// reader's message for an empty, cut, damaged or foreign file; none when it
+// reads as a label definition.
+std::optional<std::string> LabelFileImportProblem(const std::string& path);
+
 // The message when stored printer settings from another system are kept
 // but not used.
 extern const char* const kForeignPrinterSettingsMessage;

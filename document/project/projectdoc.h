@@ -652,12 +652,12 @@ private:
     LOGFONTA m_tableFont;
     std::array<uint8_t, kDocSlots> m_stackedLayout{};
     std::string m_labelsFolder;
-    // Opened from a ".tbf" file and not saved as a project since: saving a
-    // ".tbf" file may save the document (SavesWholeDocument).
-    bool m_tableFileDocument = false;
     int64_t m_maxFileBytes = int64_t(1) << 30;
-    // The project beside its tables as it was when the document was opened
-    // from that file (projectImageBesideTables).
+    // Opened from a ".tbf" file and not saved as a project since: the
+    // project beside its tables as it was when the document was opened
+    // (projectImageBesideTables), so that saving a ".tbf" file may save the
+    // document (SavesWholeDocument). None for any other document, and for
+    // one whose templates had undo steps when it was opened.
     std::optional<std::string> m_templatesAtOpen;
     // The templates, tab names, table count, table character set and
     // stacked layouts as a project file would hold them, for telling

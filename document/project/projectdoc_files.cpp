@@ -57,8 +57,10 @@ bool CVorteplanSoftLabelDoc::OnOpenDocument(const QString& path)
     if (ext == QLatin1String("tbl") || ext == QLatin1String("tbf")) {
         if (!OpenTableFile(path))
             return false;
-        m_tableFileDocument = ext == QLatin1String("tbf");
-        m_templatesAtOpen = projectImageBesideTables();
+        // Only a ".tbf" file may become the document's own file.
+        m_templatesAtOpen.reset();
+        if (ext == QLatin1String("tbf"))
+            m_templatesAtOpen = projectImageBesideTables();
         // A table file holds one table: saving the project under its name
         // would replace it, so Save asks for a project name.
         KeepWithoutPath(title);
@@ -159,7 +161,7 @@ bool CVorteplanSoftLabelDoc::SaveProject(const QString& path)
         m_templates[size_t(k)].FreeHistory();
         DropTableSnapshots(k);
     }
-    m_tableFileDocument = false;
+    // A project now: no table file is the whole of it any more.
     m_templatesAtOpen.reset();
     SetModifiedFlag(false);
     return true;
@@ -170,7 +172,7 @@ bool CVorteplanSoftLabelDoc::SavesWholeDocument(const QString& path) const
     const QString ext = extensionOf(path);
     if (ext == QLatin1String("proj"))
         return true;
-    if (ext != QLatin1String("tbf") || !m_tableFileDocument)
+    if (ext != QLatin1String("tbf") || !m_templatesAtOpen)
         return false;
     // The file holds the current table only.
     for (int k = 0; k < kDocSlots; ++k)

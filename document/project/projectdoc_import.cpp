@@ -2,6 +2,7 @@
 // template state and the text of the first status pane.
 #include "document/project/projectdoc.h"
 
+#include "document/label/labelfile.h"
 #include "platform/files.h"
 #include "platform/uiservices.h"
 
@@ -24,14 +25,15 @@ std::string localName(const QString& path)
 
 enum class ImportKind { Label, Image, Info, None };
 
-// Only these three kinds are taken; other pictures the filter shows are not.
+// Every kind the dialog's filter shows is taken.
 ImportKind importKind(const QString& path)
 {
     const QString ext = QFileInfo(path).suffix().toLower();
     if (ext == QLatin1String("label"))
         return ImportKind::Label;
-    if (ext == QLatin1String("jpg"))
-        return ImportKind::Image;
+    for (const char* picture : {"jpg", "jpeg", "bmp", "png", "wmf"})
+        if (ext == QLatin1String(picture))
+            return ImportKind::Image;
     if (ext == QLatin1String("pdf"))
         return ImportKind::Info;
     return ImportKind::None;
@@ -85,7 +87,16 @@ int CVorteplanSoftLabelDoc::ImportLabelFiles(const QString& labels, const QStrin
                                : kind == ImportKind::Image ? images
                                : kind == ImportKind::Info  ? info
                                                            : QString();
-        if (folder.isEmpty() || !importInto(source, folder))
+        if (folder.isEmpty())
+            continue;
+        // A file that would not load as a label is not put among them.
+        if (kind == ImportKind::Label) {
+            if (const std::optional<std::string> problem = LabelFileImportProblem(localName(source))) {
+                ShowUserMessage(*problem + " It was not imported.", {}, MessageIcon::Error);
+                continue;
+            }
+        }
+        if (!importInto(source, folder))
             continue;
         ++imported;
         if (kind == ImportKind::Label) {

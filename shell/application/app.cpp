@@ -48,15 +48,6 @@ CVorteplanSoftLabelApp*& instance()
     return app;
 }
 
-// One name for a file however its path is spelt (links, "..", relative):
-// the canonical path, or the cleaned absolute path of a file that is gone.
-QString sameFileKey(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-}
-
 QString localeNameFromEnvironment()
 {
     for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
@@ -247,6 +238,14 @@ CChildFrame* CVorteplanSoftLabelApp::addChild(std::unique_ptr<CDocument> documen
         return nullptr;
     document.release();
     auto* child = new CChildFrame(std::unique_ptr<CVorteplanSoftLabelDoc>(project));
+    // Saves look at the files every other window holds.
+    project->SetOpenDocuments([this] {
+        std::vector<const CDocument*> documents;
+        if (m_frame)
+            for (CChildFrame* open : m_frame->GetChildren())
+                documents.push_back(&open->Document());
+        return documents;
+    });
     connect(child, &CChildFrame::documentSaved, this, &CVorteplanSoftLabelApp::rememberRecent);
     CProjectViewContext views;
     views.document = project;
@@ -306,12 +305,14 @@ CChildFrame* CVorteplanSoftLabelApp::OpenDocumentFile(const QString& path)
 {
     if (!m_frame)
         return nullptr;
-    QString chosen = path;
+    // Absolute at once: the command line, the recent list and drops may
+    // give a path relative to a working folder that is not the window's.
+    QString chosen = AbsoluteFilePath(path);
     if (chosen.isEmpty()) {
         const std::optional<QString> asked = m_template->AskOpenFileName();
         if (!asked)
             return nullptr;
-        chosen = *asked;
+        chosen = AbsoluteFilePath(*asked);
     }
     if (CChildFrame* open = findOpenChild(chosen)) {
         m_frame->MdiArea()->setActiveSubWindow(open);
@@ -329,10 +330,10 @@ CChildFrame* CVorteplanSoftLabelApp::OpenDocumentFile(const QString& path)
 
 CChildFrame* CVorteplanSoftLabelApp::findOpenChild(const QString& path) const
 {
-    const QString wanted = sameFileKey(path);
+    const QString wanted = SameFileKey(path);
     for (CChildFrame* child : m_frame->GetChildren()) {
         const QString shown = child->Document().GetFileShown();
-        if (!shown.isEmpty() && sameFileKey(shown) == wanted)
+        if (!shown.isEmpty() && SameFileKey(shown) == wanted)
             return child;
     }
     return nullptr;

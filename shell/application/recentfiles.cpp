@@ -1,8 +1,7 @@
 #include "shell/application/recentfiles.h"
 
+#include "document/frame/document.h"
 #include "platform/settings.h"
-
-#include <QFileInfo>
 
 namespace {
 
@@ -37,7 +36,7 @@ void CRecentFileList::Add(const QString& path)
 {
     if (path.isEmpty())
         return;
-    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QString absolute = AbsoluteFilePath(path);
     m_paths.removeAll(absolute);
     m_paths.prepend(absolute);
     while (m_paths.size() > kSize)

@@ -61,6 +61,9 @@ void exportTemplate(CVorteplanSoftLabelDoc& doc)
     request.filter = "Template files (*.tpe)|*.tpe||";
     request.defaultExtension = "tpe";
     request.confirmOverwrite = true;
+    // Beside the project's own file, as its Save As.
+    if (!doc.GetFileShown().isEmpty())
+        request.folder = QFileInfo(doc.GetFileShown()).absolutePath();
     const std::optional<QString> path = Ui().AskSaveFileName(request);
     if (path)
         doc.GetCurrentTemplate().SaveFile(localName(*path)); // failures are shown

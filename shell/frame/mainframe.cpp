@@ -407,6 +407,10 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         return;
     }
     SaveWindowState();
+    // The settings of the whole session that the store did not take, said
+    // once, as the last of them has been written.
+    if (const std::optional<std::string> failure = settings::TakeWriteFailure())
+        ShowUserMessage(*failure, {}, MessageIcon::Warning);
     QMainWindow::closeEvent(event);
 }
 
@@ -434,8 +438,12 @@ void CMainFrame::ShowWithStoredState()
 {
     // The size, place and maximised state of the last session; the first
     // start fills the screen.
+    // A state cut short, or of another length than this window writes, is
+    // none: restoreGeometry takes what it can read of it and gives the
+    // window a size and place nobody chose.
     const std::string stored = settings::GetText(settings::kWorkspace, kWindowStateKey);
-    if (!stored.empty() && restoreGeometry(QByteArray::fromHex(QByteArray::fromStdString(stored)))) {
+    const QByteArray state = QByteArray::fromHex(QByteArray::fromStdString(stored));
+    if (!state.isEmpty() && state.size() == saveGeometry().size() && restoreGeometry(state)) {
         show();
         return;
     }

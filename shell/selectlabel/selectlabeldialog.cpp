@@ -1,5 +1,6 @@
 #include "shell/selectlabel/selectlabeldialog.h"
 
+#include "document/label/labelfile.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/numberformat.h"
@@ -35,6 +36,15 @@ constexpr double kShares[] = {0.175, 0.40, 0.175, 0.175};
 
 constexpr const char* kImportFilter =
     "Label files (*.label)|*.label|Image files |*.jpg;*.jpeg;*.bmp;*.png;*.wmf|PDF files |*.pdf||";
+
+// The pictures the filter above shows; `suffix` in small letters.
+bool isOfferedPicture(const QString& suffix)
+{
+    for (const char* picture : {"jpg", "jpeg", "bmp", "png", "wmf"})
+        if (suffix == QLatin1String(picture))
+            return true;
+    return false;
+}
 
 QString text(const std::string& bytes) { return codepage::ToUnicode(bytes); }
 
@@ -425,15 +435,20 @@ void CSelectLabelDialog::OnImport()
     int labels = 0;
     QString lastLabel;
     for (const QString& file : files) {
-        const QString suffix = QFileInfo(file).suffix();
-        if (suffix.compare(QLatin1String("label"), Qt::CaseInsensitive) == 0) {
+        const QString suffix = QFileInfo(file).suffix().toLower();
+        if (suffix == QLatin1String("label")) {
+            // A file that would not load as a label is not put among them.
+            if (const auto problem = LabelFileImportProblem(QFile::encodeName(file).toStdString())) {
+                ShowUserMessage(*problem + " It was not imported.", {}, MessageIcon::Error);
+                continue;
+            }
             if (importFile(file, m_labelsFolder)) {
                 ++labels;
                 lastLabel = withSlash(m_labelsFolder) + QFileInfo(file).fileName();
             }
-        } else if (suffix.compare(QLatin1String("jpg"), Qt::CaseInsensitive) == 0) {
+        } else if (isOfferedPicture(suffix)) { // every picture the filter shows
             importFile(file, m_imagesFolder);
-        } else if (suffix.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
+        } else if (suffix == QLatin1String("pdf")) {
             importFile(file, m_infoFolder);
         }
     }

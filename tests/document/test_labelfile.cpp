@@ -580,6 +580,27 @@ TEST_F(LabelFileTest, SaveAndSaveAsAskForAName)
     ASSERT_EQ(ui.messages.size(), 1u); // the failure was reported
     EXPECT_EQ(ui.messages[0].icon, MessageIcon::Error);
     EXPECT_NE(ui.messages[0].text.find("Can not save file"), std::string::npos);
+    // The label's file is still the one last written, for Save and Save As.
+    EXPECT_EQ(label->GetFilePath(), path("chosen.label"));
+    ui.fileDialogs.clear();
+    ASSERT_TRUE(label->Save("/labels/"));
+    EXPECT_TRUE(ui.fileDialogs.empty());
+
+    // A stored file in a folder that is not this user's (another user's or
+    // machine's, come with a project): Save As starts in the labels folder
+    // with the file's name.
+    for (const std::string& stored : {std::string("/nonexistent/other user/Labels/theirs.label"),
+                                      std::string(VSL_SOURCE_DIR "/CMakeLists.txt/theirs.label")}) {
+        SCOPED_TRACE(stored);
+        label->SetFilePath(stored);
+        ui.fileDialogs.clear();
+        ui.fileNames = {std::nullopt};
+        EXPECT_FALSE(label->SaveAs("/labels/"));
+        ASSERT_EQ(ui.fileDialogs.size(), 1u);
+        EXPECT_EQ(ui.fileDialogs[0].request.folder, "/labels/");
+        EXPECT_EQ(ui.fileDialogs[0].request.initialName, "theirs.label");
+        EXPECT_EQ(label->GetFilePath(), stored);
+    }
 }
 
 TEST(LabelFileSamples, SettingsOfOurOwnFromAnotherWriter)

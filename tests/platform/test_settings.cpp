@@ -2,11 +2,15 @@
 // profile, values written and read back, and names holding separators.
 #include "platform/settings.h"
 
+#include "support/file_size_limit.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 namespace {
 
@@ -64,6 +68,53 @@ TEST_F(SettingsTest, ValuesRoundTripAndBadIntegersReadAsMissing)
     EXPECT_EQ(GetInt(kDefaultFont, kFontWeight), 400);
     WriteText(kDefaultFont, kFontWeight, "99999999999");
     EXPECT_EQ(GetInt(kDefaultFont, kFontWeight), 400);
+}
+
+// A write the store does not take is kept, with its reason, until it is
+// asked for once; the first one is the one said.
+TEST_F(SettingsTest, AWriteTheStoreDoesNotTakeIsToldOnceWithItsReason)
+{
+    using namespace settings;
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        const char* reason;
+    };
+    QFile plain(m_dir.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const std::string full = std::strerror(EFBIG);
+    const Case cases[] = {
+        {"the folder can not be made", [] { WriteInt(kDefaultFont, kFontSize, -24); }, "can not be made"},
+        {"a text", [] { WriteText(kDefaultFont, kFontFacename, "Arial"); }, "can not be made"},
+        {"a path", [] { WritePath(kRecentFileList, "File1", "/x.proj"); }, "can not be made"},
+    };
+    SetStoreFolder(m_dir.filePath("plain/cfg")); // below a file
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(TakeWriteFailure().has_value());
+        c.write();
+        c.write();
+        const std::optional<std::string> failure = TakeWriteFailure();
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->rfind("The settings could not be saved in " + QFile::encodeName(StoreFile()).toStdString() + ": ", 0), 0u)
+            << *failure;
+        EXPECT_NE(failure->find(c.reason), std::string::npos) << *failure;
+        EXPECT_FALSE(TakeWriteFailure().has_value());
+    }
+
+    // A full disk.
+    SetStoreFolder(m_dir.filePath("cfg"));
+    WriteText(kDefaultFont, kFontFacename, "Arial");
+    EXPECT_FALSE(TakeWriteFailure().has_value());
+    {
+        testsupport::FileSizeLimit limit(8);
+        ASSERT_TRUE(limit.active());
+        WriteText(kDefaultFont, kFontFacename, std::string(200, 'x'));
+    }
+    const std::optional<std::string> failure = TakeWriteFailure();
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_TRUE(failure->ends_with(": " + full + ".")) << *failure;
 }
 
 TEST_F(SettingsTest, NamesWithSeparatorsRoundTrip)

@@ -67,6 +67,7 @@ TEST(DocumentFrame, DefaultSaveNameAndSaveDialogs)
     ASSERT_EQ(ui.fileDialogs.size(), 1u);
     EXPECT_EQ(ui.fileDialogs[0].kind, CRecordingUi::DialogKind::Save);
     EXPECT_EQ(ui.fileDialogs[0].request.initialName, QString("Plan.proj"));
+    EXPECT_TRUE(ui.fileDialogs[0].request.folder.isEmpty());
     EXPECT_EQ(ui.fileDialogs[0].request.title, "Save As");
     EXPECT_EQ(doc.GetPathName(), QString("/tmp/x/chosen.proj"));
     EXPECT_EQ(doc.GetTitle(), "chosen");
@@ -80,7 +81,8 @@ TEST(DocumentFrame, DefaultSaveNameAndSaveDialogs)
     ui.fileNames = {QString("/tmp/x/copy.proj"), std::nullopt};
     EXPECT_TRUE(doc.DoSave(std::nullopt, false));
     EXPECT_EQ(ui.fileDialogs.back().request.title, "Save Copy As");
-    EXPECT_EQ(ui.fileDialogs.back().request.initialName, QString("/tmp/x/chosen.proj"));
+    EXPECT_EQ(ui.fileDialogs.back().request.initialName, QString("chosen.proj"));
+    EXPECT_EQ(ui.fileDialogs.back().request.folder, QString("/tmp/x"));
     EXPECT_EQ(doc.GetPathName(), QString("/tmp/x/chosen.proj"));
     const size_t saves = doc.saved.size();
     EXPECT_FALSE(doc.DoSave(std::nullopt, true));

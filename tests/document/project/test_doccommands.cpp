@@ -368,7 +368,7 @@ protected:
         labelBytes = label.FileImage();
         writeFile(path("src/a.label"), labelBytes);
         writeFile(path("src/b.JPG"), "jpeg bytes");
-        writeFile(path("src/c.jpeg"), "not taken");
+        writeFile(path("src/c.jpeg"), "jpeg too");
         writeFile(path("src/d.pdf"), "pdf bytes");
         writeFile(path("src/e.txt"), "skipped");
     }
@@ -381,7 +381,7 @@ TEST_F(ImportTest, FilesGoToTheirFoldersAndOneLabelIsOfferedForUse)
     m_ui.fileNameLists = {{path("src/a.label"), path("src/b.JPG"), path("src/c.jpeg"), path("src/d.pdf"),
                            path("src/e.txt")}};
     m_ui.answers = {MessageAnswer::Yes};
-    EXPECT_EQ(import(), 3);
+    EXPECT_EQ(import(), 4);
     ASSERT_EQ(m_ui.fileDialogs.size(), 1u);
     EXPECT_EQ(m_ui.fileDialogs[0].request.filter,
               "Label files (*.label)|*.label|Image files |*.jpg;*.jpeg;*.bmp;*.png;*.wmf|PDF files |*.pdf||");
@@ -389,7 +389,8 @@ TEST_F(ImportTest, FilesGoToTheirFoldersAndOneLabelIsOfferedForUse)
     EXPECT_EQ(readFile(path("labels/a.label")), labelBytes);
     EXPECT_EQ(readFile(path("images/b.JPG")), "jpeg bytes");
     EXPECT_EQ(readFile(path("info/d.pdf")), "pdf bytes");
-    EXPECT_FALSE(QFile::exists(path("images/c.jpeg")));
+    EXPECT_EQ(readFile(path("images/c.jpeg")), "jpeg too"); // every kind the filter offers
+    EXPECT_FALSE(QFile::exists(path("images/e.txt")));
     ASSERT_EQ(m_ui.questions.size(), 1u);
     EXPECT_NE(m_ui.questions[0].message.text.find("a was imported"), std::string::npos);
     ASSERT_NE(doc.GetCurrentTemplate().GetLabel(), nullptr);
@@ -423,6 +424,37 @@ TEST_F(ImportTest, ExistingFilesAreReplacedOnlyOnYesAndNeverCopiedOntoThemselves
     EXPECT_EQ(m_ui.questions.size(), asked + 1);
     // Cancel does nothing.
     EXPECT_EQ(import(), 0);
+}
+
+// A ".label" file that would not load is not copied among the labels, nor
+// offered for use: the user is told why, and the template keeps its label.
+TEST_F(ImportTest, ALabelFileThatDoesNotLoadIsNotImported)
+{
+    const struct {
+        const char* file;
+        std::string bytes;
+    } cases[] = {
+        {"empty.label", ""},
+        {"cut.label", labelBytes.substr(0, labelBytes.size() / 2)},
+        {"foreign.label", "PK\x03\x04 some other file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        writeFile(path(QString("src/") + c.file), c.bytes);
+        m_ui.messages.clear();
+        m_ui.questions.clear();
+        m_ui.fileNameLists = {{path(QString("src/") + c.file)}};
+        m_ui.answers = {MessageAnswer::Yes};
+        EXPECT_EQ(import(), 0);
+        EXPECT_FALSE(QFile::exists(path(QString("labels/") + c.file)));
+        EXPECT_TRUE(m_ui.questions.empty());
+        ASSERT_EQ(m_ui.messages.size(), 1u);
+        EXPECT_EQ(m_ui.messages[0].icon, MessageIcon::Error);
+        EXPECT_NE(m_ui.messages[0].text.find(c.file), std::string::npos) << m_ui.messages[0].text;
+        EXPECT_TRUE(m_ui.messages[0].text.ends_with(" It was not imported.")) << m_ui.messages[0].text;
+        EXPECT_EQ(doc.GetCurrentTemplate().GetLabel(), nullptr);
+        EXPECT_FALSE(doc.IsModified());
+    }
 }
 
 TEST_F(ImportTest, AtMostAHundredFilesAreTaken)

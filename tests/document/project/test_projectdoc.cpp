@@ -210,6 +210,7 @@ TEST_F(ProjectTest, SaveAsAPartOfTheProjectIsACopy)
         TableFileObjectAdded, // ... and an object drawn
         TableFileLabelChosen, // ... and a label definition chosen
         TableFileSavedAsProject, // ... and saved as a project
+        LabelledTableFileSavedAsProject, // opened where every template has a label, saved as a project
         TableFileTabRenamed, // ... and a template's tab renamed
     };
     struct Case {
@@ -226,6 +227,7 @@ TEST_F(ProjectTest, SaveAsAPartOfTheProjectIsACopy)
         {Start::OpenedTableFile, "again.tbf", true},  {Start::TableFileLabelChosen, "part.tpe", false},
         {Start::TableFileOtherTable, "again.tbf", false}, {Start::TableFileObjectAdded, "again.tbf", false},
         {Start::TableFileLabelChosen, "again.tbf", false}, {Start::TableFileSavedAsProject, "again.tbf", false},
+        {Start::LabelledTableFileSavedAsProject, "again.tbf", false},
         {Start::TableFileTabRenamed, "again.tbf", false},
     };
     int row = 0;
@@ -245,6 +247,11 @@ TEST_F(ProjectTest, SaveAsAPartOfTheProjectIsACopy)
             doc.SetTableCellText("X1:1", 0, 0);
             ASSERT_TRUE(doc.SaveByExtension(path(folder + "/source.tbf")));
             CVorteplanSoftLabelDoc opened;
+            // Labels the project file would give them otherwise: the
+            // templates are as they were opened after the project save too.
+            if (c.start == Start::LabelledTableFileSavedAsProject)
+                for (int k = 0; k < opened.GetTemplateCount(); ++k)
+                    opened.GetTemplate(k).SetLabel(std::make_unique<CLabelFileNewArticleNo>());
             ASSERT_TRUE(opened.Open(path(folder + "/source.tbf")));
             ASSERT_TRUE(opened.GetPathName().isEmpty());
             // The table file's table edited, as the table view does.
@@ -264,6 +271,7 @@ TEST_F(ProjectTest, SaveAsAPartOfTheProjectIsACopy)
                 opened.NewLabelDefinition();
                 break;
             case Start::TableFileSavedAsProject:
+            case Start::LabelledTableFileSavedAsProject:
                 ui.fileNames.push_back(project);
                 ASSERT_TRUE(opened.SaveAsPublic());
                 break;
@@ -282,7 +290,8 @@ TEST_F(ProjectTest, SaveAsAPartOfTheProjectIsACopy)
                 ASSERT_TRUE(written.Open(target));
                 EXPECT_EQ(written.GetTableCellText(0, 0), "X1:2");
             }
-            const bool asProject = c.start == Start::TableFileSavedAsProject;
+            const bool asProject =
+                c.start == Start::TableFileSavedAsProject || c.start == Start::LabelledTableFileSavedAsProject;
             EXPECT_EQ(opened.GetPathName(), c.takesName ? target : asProject ? project : QString());
             EXPECT_EQ(opened.GetTitle(), c.takesName ? "again" : asProject ? "work" : "source");
             EXPECT_EQ(opened.IsModified(), !c.takesName && modified);
@@ -486,7 +495,7 @@ TEST_F(ProjectTest, ASaveThatRunsOutOfSpaceKeepsTheOldFileAndSaysWhy)
         if (c.writer == Writer::Filter)
             doc.SetupTableFilter();
         const QString source = path(folder + "/source/imported.label");
-        writeFile(source, std::string(2000, 'L'));
+        writeFile(source, CLabelFileNew().FileImage()); // a label definition, larger than the limit
         const std::string old = c.writer == Writer::Save ? readFile(project) : std::string("old bytes");
         if (c.writer != Writer::Save)
             writeFile(target, old);

@@ -880,4 +880,44 @@ TEST_F(MainFrameTest, TheWindowKeepsItsSizeAndMaximisedStateInTheSettings)
     auto app = start();
     app->MainFrame()->ShowWithStoredState();
     EXPECT_TRUE(app->MainFrame()->isMaximized());
+    app->MainFrame()->showNormal();
+    app->MainFrame()->setGeometry(40, 50, 900, 650);
+    app->MainFrame()->SaveWindowState();
+    app.reset();
+
+    // A state cut short, longer than a state or no state at all is as none.
+    const std::string good = settings::GetText(settings::kWorkspace, CMainFrame::kWindowStateKey);
+    for (const std::string& damaged : {good.substr(0, good.size() / 2), good.substr(0, good.size() - 2),
+                                       good + "00", std::string("zz"), std::string(good.size(), '0')}) {
+        SCOPED_TRACE(damaged);
+        settings::WriteText(settings::kWorkspace, CMainFrame::kWindowStateKey, damaged);
+        auto again = start();
+        again->MainFrame()->ShowWithStoredState();
+        EXPECT_TRUE(again->MainFrame()->isMaximized());
+    }
+}
+
+// Settings the store does not take during a session (here: its folder
+// cannot be made) are said once as the program ends, with the reason.
+TEST_F(MainFrameTest, SettingsThatCannotBeWrittenAreSaidOnceAtExit)
+{
+    QFile plain(root.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    auto app = shown();
+    settings::SetStoreFolder(root.filePath("plain/config"));
+    app->MainFrame()->Ribbon()->StyleMenu()->actions().at(0)->trigger(); // a look is written
+    const bool quits = QApplication::quitOnLastWindowClosed();
+    QApplication::setQuitOnLastWindowClosed(false);
+    ui.messages.clear();
+    app->MainFrame()->close();
+    QApplication::processEvents();
+    QApplication::setQuitOnLastWindowClosed(quits);
+    EXPECT_FALSE(app->MainFrame()->isVisible());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(ui.messages[0].text,
+              "The settings could not be saved in " + QFile::encodeName(settings::StoreFile()).toStdString() +
+                  ": the folder " + QFile::encodeName(root.filePath("plain/config")).toStdString() +
+                  " can not be made.");
 }

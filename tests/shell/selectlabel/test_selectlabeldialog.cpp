@@ -255,6 +255,48 @@ TEST_F(SelectLabelTest, ImportKeepsExistingFilesAndSelectsTheNewLabel)
     EXPECT_EQ(left, (QStringList{"fresh.label", "kept.label"}));
 }
 
+// Each file the import dialog offers is copied to its folder; a ".label"
+// file that would not load (empty, cut, not a label) is not, and the user
+// is told why.
+TEST_F(SelectLabelTest, ImportCopiesWhatItOffersAndRefusesALabelFileThatDoesNotLoad)
+{
+    const std::string good = fileBytes({"good.label", "Fam"});
+    struct Case {
+        const char* file;
+        std::string bytes;
+        const char* into; // "" for not copied
+        const char* told; // the start of the message, "" for none
+    };
+    const Case cases[] = {
+        {"good.label", good, "labels", ""},
+        {"empty.label", "", "", " is not a label definition file. It was not imported."},
+        {"cut.label", good.substr(0, good.size() / 2), "", ""},
+        {"text.label", "just some text, not a label", "", " is not a label definition file. It was not imported."},
+        {"a.jpg", "jpg", "images", ""},   {"b.JPEG", "jpeg", "images", ""}, {"c.bmp", "bmp", "images", ""},
+        {"d.png", "png", "images", ""},   {"e.wmf", "wmf", "images", ""},   {"f.pdf", "pdf", "info", ""},
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString source = folder("source") + "/" + c.file;
+        write(source, c.bytes);
+        ui.messages.clear();
+        ui.fileNameLists.push_back({source});
+        QTest::mouseClick(button("import"), Qt::LeftButton);
+        for (const char* into : {"labels", "images", "info"})
+            EXPECT_EQ(QFile::exists(folder(into) + "/" + c.file), std::strcmp(into, c.into) == 0) << into;
+        if (*c.into) {
+            EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+            continue;
+        }
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].icon, MessageIcon::Error);
+        EXPECT_TRUE(ui.messages[0].text.ends_with(" It was not imported.")) << ui.messages[0].text;
+        EXPECT_NE(ui.messages[0].text.find(c.told), std::string::npos) << ui.messages[0].text;
+    }
+    EXPECT_EQ(column(CSelectLabelDialog::kName), (QStringList{"good"}));
+}
+
 TEST_F(SelectLabelTest, ShowInfoAndF2)
 {
     add({"a.label", "Fam", 50000, 0, {}, "a.pdf"});
