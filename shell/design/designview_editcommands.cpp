@@ -291,9 +291,10 @@ void View::registerEditCommands()
     const auto helpCount = [this, unlocked](int id, bool rows) {
         docCommand(id, [this, id, rows](Doc& d) {
             const auto text = ribbonText(id, 255);
-            const auto n = text ? numfmt::ScanInt(*text) : std::nullopt;
+            const std::optional<int> scanned = text ? numfmt::ScanInt(*text) : std::nullopt;
+            const int n = scanned.value_or(0);
             CHelpLines& h = d.GetCurrentTemplate().GetHelpLines();
-            if (!n || *n < kMinHelpLines || *n > kMaxHelpLines) {
+            if (!scanned || n < kMinHelpLines || n > kMaxHelpLines) {
                 // The box shows the count in force, not the text refused.
                 if (m_links.ribbon)
                     m_links.ribbon->SetEditText(
@@ -301,9 +302,9 @@ void View::registerEditCommands()
                 return;
             }
             if (rows)
-                h.SetHorizontalCount(*n);
+                h.SetHorizontalCount(n);
             else
-                h.SetVerticalCount(*n);
+                h.SetVerticalCount(n);
             d.InvalidateDesignViews();
         }, [this, rows, unlocked](Doc& d, CCmdUI& ui) {
             const CHelpLines& h = d.GetCurrentTemplate().GetHelpLines();
