@@ -31,17 +31,6 @@ namespace {
 
 constexpr int kRows = 6012;
 
-QTemporaryDir& denseDir()
-{
-    static QTemporaryDir dir;
-    static const bool once = [] {
-        settings::SetStoreFolder(dir.filePath("config"));
-        return true;
-    }();
-    (void)once;
-    return dir;
-}
-
 // The example project with its label area copied `copies` times (each copy
 // a little lower and to the right) and its first table grown to kRows rows.
 QString denseProject(int copies)
@@ -49,7 +38,7 @@ QString denseProject(int copies)
     static std::map<int, QString> made;
     if (auto found = made.find(copies); found != made.end())
         return found->second;
-    const QString path = denseDir().filePath(QStringLiteral("dense%1.proj").arg(copies));
+    const QString path = BenchFolder().filePath(QStringLiteral("dense%1.proj").arg(copies));
     CVorteplanSoftLabelDoc doc;
     if (!doc.Open(QStringLiteral(VSL_EXAMPLE_PROJECT)))
         return {};
@@ -223,7 +212,7 @@ BENCHMARK(BM_LargestTableSort)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->I
 void BM_LargestTableDeleteFirstHalf(benchmark::State& state)
 {
     BenchApplication();
-    denseDir();
+    BenchFolder();
     const CDataTableBase source = largestTable();
     std::vector<int> half(size_t(CDataTableBase::kMaxRows / 2));
     for (size_t i = 0; i < half.size(); ++i)

@@ -28,17 +28,6 @@
 
 namespace {
 
-QTemporaryDir& benchDir()
-{
-    static QTemporaryDir dir;
-    static const bool once = [] {
-        settings::SetStoreFolder(dir.filePath("config"));
-        return true;
-    }();
-    (void)once;
-    return dir;
-}
-
 // Resident memory in kB: "VmRSS" now or "VmHWM" at its peak.
 long memoryKb(const char* key)
 {
@@ -56,7 +45,7 @@ void BM_PrintLabelsToPdf(benchmark::State& state)
     const int rows = int(state.range(0));
     CVorteplanSoftLabelDoc doc;
     printtest::BuildSheet(doc, rows);
-    const QString pdf = benchDir().filePath("run.pdf");
+    const QString pdf = BenchFolder().filePath("run.pdf");
     const long before = memoryKb("VmRSS:");
     int labels = 0;
     for (auto _ : state) {

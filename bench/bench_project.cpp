@@ -4,6 +4,7 @@
 #include "content/objects/line.h"
 #include "document/project/projectdoc.h"
 #include "platform/settings.h"
+#include "bench_app.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -12,17 +13,6 @@
 #include <string>
 
 namespace {
-
-QTemporaryDir& benchDir()
-{
-    static QTemporaryDir dir;
-    static const bool once = [] {
-        settings::SetStoreFolder(dir.filePath("config"));
-        return true;
-    }();
-    (void)once;
-    return dir;
-}
 
 void fillLargestProject(CVorteplanSoftLabelDoc& doc)
 {
@@ -63,7 +53,7 @@ void fillLargestProject(CVorteplanSoftLabelDoc& doc)
 const QString& largestProjectFile()
 {
     static const QString path = [] {
-        const QString p = benchDir().filePath("largest.proj");
+        const QString p = BenchFolder().filePath("largest.proj");
         CVorteplanSoftLabelDoc doc;
         fillLargestProject(doc);
         doc.WriteProjectFile(p);
@@ -76,7 +66,7 @@ void BM_ProjectSaveLargest(benchmark::State& state)
 {
     CVorteplanSoftLabelDoc doc;
     fillLargestProject(doc);
-    const QString path = benchDir().filePath("save.proj");
+    const QString path = BenchFolder().filePath("save.proj");
     for (auto _ : state) {
         std::string error;
         if (!doc.WriteProjectFile(path, &error))
@@ -98,7 +88,7 @@ BENCHMARK(BM_ProjectOpenLargest)->Unit(benchmark::kMillisecond);
 
 void BM_ProjectNewDocument(benchmark::State& state)
 {
-    benchDir();
+    BenchFolder();
     for (auto _ : state) {
         CVorteplanSoftLabelDoc doc;
         doc.OnNewDocument();

@@ -28,17 +28,6 @@
 
 namespace {
 
-QTemporaryDir& viewsDir()
-{
-    static QTemporaryDir dir;
-    static const bool once = [] {
-        settings::SetStoreFolder(dir.filePath("config"));
-        return true;
-    }();
-    (void)once;
-    return dir;
-}
-
 // A4, 3 columns x 8 rows of 63.5 x 33.9 mm; three table texts and a
 // Code 128 barcode on each label; 200 table rows.
 void fillSheetDesign(CVorteplanSoftLabelDoc& doc)
@@ -92,7 +81,7 @@ struct PreviewFixture {
     PreviewFixture()
     {
         BenchApplication();
-        viewsDir();
+        BenchFolder();
         fillSheetDesign(doc);
         preview = std::make_unique<CLabelPreview>(&doc);
         preview->setFrameShape(QFrame::NoFrame);
@@ -138,7 +127,7 @@ BENCHMARK(BM_PreviewCurrentRowChange)->Unit(benchmark::kMillisecond);
 void BM_PreviewOddDefinitions(benchmark::State& state)
 {
     BenchApplication();
-    viewsDir();
+    BenchFolder();
     CVorteplanSoftLabelDoc doc;
     CLabelPreview preview(&doc);
     preview.setFrameShape(QFrame::NoFrame);
@@ -163,7 +152,7 @@ BENCHMARK(BM_PreviewOddDefinitions)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecon
 const QString& largestWindowProject()
 {
     static const QString path = [] {
-        const QString p = viewsDir().filePath("tabs255.proj");
+        const QString p = BenchFolder().filePath("tabs255.proj");
         CVorteplanSoftLabelDoc doc;
         fillSheetDesign(doc);
         doc.SetTemplateCount(255);
@@ -180,7 +169,7 @@ const QString& largestWindowProject()
 const QString& longNamesProject()
 {
     static const QString path = [] {
-        const QString p = viewsDir().filePath("longnames255.proj");
+        const QString p = BenchFolder().filePath("longnames255.proj");
         CVorteplanSoftLabelDoc doc;
         fillSheetDesign(doc);
         doc.SetTemplateCount(255);

@@ -7,11 +7,13 @@
 #include "platform/settings.h"
 #include "shell/application/app.h"
 #include "shell/application/datafolders.h"
+#include "shell/frame/mainframe.h"
 #include "support/test_support.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -77,6 +79,16 @@ protected:
         const bool started = app->InitInstance(arguments, options);
         if (ok)
             *ok = started;
+        return app;
+    }
+    // Starts the program with its main window shown and active.
+    std::unique_ptr<CVorteplanSoftLabelApp> shown(const QStringList& arguments = {})
+    {
+        auto app = start(arguments);
+        app->MainFrame()->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(app->MainFrame()));
+        app->MainFrame()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(app->MainFrame()));
         return app;
     }
 };

@@ -41,15 +41,6 @@ namespace {
 
 class MainFrameTest : public StartupTest {
 protected:
-    std::unique_ptr<CVorteplanSoftLabelApp> shown(const QStringList& arguments = {})
-    {
-        auto app = start(arguments);
-        app->MainFrame()->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(app->MainFrame()));
-        app->MainFrame()->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(app->MainFrame()));
-        return app;
-    }
     // A new project with a label definition, saved as "Job.proj"; its path,
     // or nothing when it could not be written.
     QString writeJobProject()

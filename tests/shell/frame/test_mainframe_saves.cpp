@@ -16,18 +16,7 @@
 
 namespace {
 
-class MainFrameSaveTest : public StartupTest {
-protected:
-    std::unique_ptr<CVorteplanSoftLabelApp> shown(const QStringList& arguments = {})
-    {
-        auto app = start(arguments);
-        app->MainFrame()->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(app->MainFrame()));
-        app->MainFrame()->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(app->MainFrame()));
-        return app;
-    }
-};
+class MainFrameSaveTest : public StartupTest {};
 
 } // namespace
 
