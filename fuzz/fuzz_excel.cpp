@@ -36,5 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int row = 0; row < r.table.GetRowCount(); ++row)
         if (r.table.GetCellCount(row) > CDataTableBase::kColumnCount)
             std::abort();
+    // Cells that lost letters name at least one letter, and letters are
+    // only told of such cells.
+    if ((r.letters.changedCells > 0) != !r.letters.lostLetters.empty())
+        std::abort();
     return 0;
 }

@@ -27,6 +27,9 @@
 #include <string_view>
 #include <vector>
 
+namespace textimport {
+struct Report;
+}
 class RecordReader;
 class RecordWriter;
 
@@ -576,6 +579,11 @@ public:
     // the file cannot be read; the caller tells the user.
     bool ReadDelimitedTextFile(const QString& path, char delimiter, int charSet);
     bool ReadFixedWidthTextFile(const QString& path, const std::array<uint32_t, 26>& widths, int charSet);
+    // Tells the user, in one message, what an import met: stray bytes of a
+    // UTF-8 or UTF-16 file, cells holding letters the table's character set
+    // lacks and the character set that would hold them. Nothing to tell,
+    // no message.
+    void TellImportReport(const textimport::Report& report) const;
     // === end of table and filter files, text import ===================================
 
 private:

@@ -271,16 +271,20 @@ bool readTextFile(CVorteplanSoftLabelDoc& doc, const QString& path, Read&& read)
     ImportLoss loss;
     const textimport::Report report = read(view(*bytes), textCellSink(doc, loss));
     loss.tell();
-    const int holding = textimport::CharSetHolding(report.lostLetters);
-    const std::string message =
-        textimport::ReportMessage(report, doc.GetCharSetName(doc.GetTableFont().lfCharSet),
-                                  holding < 0 ? std::string() : doc.GetCharSetName(holding));
-    if (!message.empty())
-        ShowUserMessage(message, {}, MessageIcon::Warning);
+    doc.TellImportReport(report);
     return true;
 }
 
 } // namespace
+
+void CVorteplanSoftLabelDoc::TellImportReport(const textimport::Report& report) const
+{
+    const int holding = textimport::CharSetHolding(report.lostLetters);
+    const std::string message = textimport::ReportMessage(report, GetCharSetName(GetTableFont().lfCharSet),
+                                                          holding < 0 ? std::string() : GetCharSetName(holding));
+    if (!message.empty())
+        ShowUserMessage(message, {}, MessageIcon::Warning);
+}
 
 bool CVorteplanSoftLabelDoc::ReadDelimitedTextFile(const QString& path, char delimiter, int charSet)
 {

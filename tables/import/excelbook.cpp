@@ -1,5 +1,6 @@
 #include "tables/import/excelbook.h"
 
+#include "platform/codepage.h"
 #include "tables/import/exceltext.h"
 
 #include <algorithm>
@@ -101,11 +102,23 @@ void CExcel50Book::OnXF5Record() { AddXF(U16(m_record.body, 2)); }
 
 // Excel 97 workbook.
 
-bool CExcel80Book::ReadText(size_t offset, std::string& out, bool shortCount)
+textimport::CodePageEncoder* CExcel80Book::Encoder()
 {
-    CExcelTextReader reader(m_stream, m_record.body, offset, m_options.codePage);
-    if (reader.ReadText(out, shortCount))
+    if (m_options.codePage == codepage::kSymbol)
+        return nullptr;
+    if (!m_encoder)
+        m_encoder.emplace(m_options.codePage);
+    return &*m_encoder;
+}
+
+bool CExcel80Book::ReadText(size_t offset, std::string& out, bool shortCount, std::vector<char32_t>* lost)
+{
+    CExcelTextReader reader(m_stream, m_record.body, offset, m_options.codePage, lost ? Encoder() : nullptr);
+    if (reader.ReadText(out, shortCount)) {
+        if (lost)
+            *lost = reader.Lost();
         return true;
+    }
     m_stream.SetDamaged();
     return false;
 }
@@ -176,22 +189,26 @@ void CExcel80Book::OnLabelRecord()
 {
     const std::string_view b = m_record.body;
     std::string text;
-    if (ReadText(6, text))
-        SetCell(U16(b, 0), U16(b, 2), text);
+    std::vector<char32_t> lost;
+    if (ReadText(6, text, false, &lost))
+        SetTextCell(U16(b, 0), U16(b, 2), text, lost);
 }
 
 void CExcel80Book::OnLabelSSTRecord()
 {
     const std::string_view b = m_record.body;
     const uint32_t index = U32(b, 6);
-    if (index < m_sharedStrings.size())
-        SetCell(U16(b, 0), U16(b, 2), m_sharedStrings[index]);
+    if (index >= m_sharedStrings.size())
+        return;
+    const auto lost = m_sharedLost.find(index);
+    SetTextCell(U16(b, 0), U16(b, 2), m_sharedStrings[index],
+                lost == m_sharedLost.end() ? std::vector<char32_t>() : lost->second);
 }
 
 void CExcel80Book::OnSSTRecord()
 {
     const uint32_t count = U32(m_record.body, 4);
-    CExcelTextReader reader(m_stream, m_record.body, 8, m_options.codePage);
+    CExcelTextReader reader(m_stream, m_record.body, 8, m_options.codePage, Encoder());
     // Every text takes at least three bytes: no more can be there.
     m_sharedStrings.reserve(std::min<size_t>(count, (m_stream.Size() - m_stream.Position()) / 3 + m_record.body.size() / 3));
     std::string text;
@@ -202,6 +219,8 @@ void CExcel80Book::OnSSTRecord()
             m_stream.SetDamaged();
             return;
         }
+        if (!reader.Lost().empty())
+            m_sharedLost.emplace(uint32_t(m_sharedStrings.size()), reader.Lost());
         m_sharedStrings.push_back(std::move(text));
     }
 }
@@ -212,6 +231,7 @@ void CExcel80Book::OnStringRecord()
         return;
     m_stringPending = false;
     std::string text;
-    if (ReadText(0, text))
-        SetCell(m_stringRow, m_stringColumn, text);
+    std::vector<char32_t> lost;
+    if (ReadText(0, text, false, &lost))
+        SetTextCell(m_stringRow, m_stringColumn, text, lost);
 }

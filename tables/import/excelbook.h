@@ -1,7 +1,10 @@
 #pragma once
 // Readers of Excel workbooks: a globals part with the list of sheets, then
 // one part per sheet.
+#include "document/project/textdecode.h"
 #include "tables/import/excelfile.h"
+
+#include <optional>
 
 // Excel 4.0 workbook: the sheets follow the globals one after the other.
 class CExcel40Book : public CExcel40Sheet {
@@ -60,7 +63,15 @@ protected:
 
     // A BIFF8 text of the current record from `offset`; false (and the
     // stream damaged) when it is cut off.
-    bool ReadText(size_t offset, std::string& out, bool shortCount = false);
+    // The letters the table's code page lacks go to `lost` when asked for.
+    bool ReadText(size_t offset, std::string& out, bool shortCount = false, std::vector<char32_t>* lost = nullptr);
+    // Notes the letters the table's code page lacks (not for the symbol
+    // page, whose texts keep their bytes).
+    textimport::CodePageEncoder* Encoder();
 
     std::vector<std::string> m_sharedStrings;
+    // The letters each shared string lost to the code page, by index (only
+    // strings that lost some).
+    std::unordered_map<uint32_t, std::vector<char32_t>> m_sharedLost;
+    std::optional<textimport::CodePageEncoder> m_encoder;
 };

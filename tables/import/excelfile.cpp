@@ -76,6 +76,18 @@ void CExcelFile::SetCell(uint32_t row, uint32_t column, std::string_view text)
         m_columnsPastZ = true;
 }
 
+void CExcelFile::SetTextCell(uint32_t row, uint32_t column, std::string_view text,
+                             const std::vector<char32_t>& lost)
+{
+    if (!lost.empty() && m_table && column < uint32_t(CDataTableBase::kColumnCount)) {
+        ++m_letters.changedCells;
+        for (const char32_t c : lost)
+            if (m_letters.lostLetters.size() < textimport::kMaxLostLetters && m_lostSet.insert(c).second)
+                m_letters.lostLetters.push_back(c);
+    }
+    SetCell(row, column, text);
+}
+
 void CExcelFile::ReserveCells(uint32_t rowEnd, uint32_t columnEnd)
 {
     if (!m_table)

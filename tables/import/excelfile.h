@@ -14,6 +14,7 @@
 // shared strings are copied, formulas give their cached result. A reader
 // is made on a stream standing at the start of the file and reads the first
 // BOF record at once.
+#include "document/project/textimport.h"
 #include "tables/import/excelnumber.h"
 #include "tables/import/excelstream.h"
 
@@ -21,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CDataTableBase;
@@ -56,6 +58,10 @@ public:
     bool Damaged() const { return m_stream.Damaged(); }
     // True when the sheet held a cell after column Z (not brought in).
     bool HadColumnsPastZ() const { return m_columnsPastZ; }
+    // The cells brought in whose letters the table's code page lacks (each
+    // such letter now '?') and those letters (Excel 97 texts only; older
+    // formats keep their bytes).
+    const textimport::Report& LetterReport() const { return m_letters; }
 
     static constexpr int kMaxSheets = 255;
     static constexpr size_t kMaxXF = 65536;
@@ -85,6 +91,8 @@ protected:
     // Reads records up to and including the next EOF.
     void SkipSubstream();
     void SetCell(uint32_t row, uint32_t column, std::string_view text);
+    // SetCell for a text that lost the letters `lost` to the code page.
+    void SetTextCell(uint32_t row, uint32_t column, std::string_view text, const std::vector<char32_t>& lost);
     // Makes room in the table for the rows and columns a DIMENSIONS record
     // gives (its ends, one past the last row and column used), as far as
     // the bytes left can hold cells.
@@ -120,6 +128,8 @@ protected:
     ExcelRecord m_record;
     CDataTableBase* m_table = nullptr;
     bool m_columnsPastZ = false;
+    textimport::Report m_letters;
+    std::unordered_set<char32_t> m_lostSet;
     std::vector<Sheet> m_sheets;
     std::vector<uint16_t> m_xf;
     std::unordered_map<uint16_t, std::string> m_formats; // changed only by SetFormat

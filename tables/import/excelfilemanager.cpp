@@ -169,6 +169,7 @@ ExcelImportResult CExcelFileManager::ImportData(std::string_view data, const QSt
     }
     result.status = ExcelImportResult::Status::Ok;
     result.columnsPastZ = reader->HadColumnsPastZ();
+    result.letters = reader->LetterReport();
     result.tabName = fileName + QStringLiteral(" - ") + codepage::ToUnicode(result.sheetName, m_codePage);
     return result;
 }

@@ -6,6 +6,7 @@
 // the result into the document only when it succeeded; a failed or
 // cancelled import leaves the current table as it was.
 #include "content/tables/datatable.h"
+#include "document/project/textimport.h"
 
 #include <QString>
 
@@ -37,6 +38,9 @@ struct ExcelImportResult {
     std::string reason;
     // Ok: the sheet had cells after column Z, which were not brought in.
     bool columnsPastZ = false;
+    // Ok: the cells whose letters the table's code page lacks and those
+    // letters, each now '?'.
+    textimport::Report letters;
 };
 
 class CExcelFileManager {

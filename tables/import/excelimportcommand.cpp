@@ -16,6 +16,7 @@ bool ImportExcelIntoCurrentTable(CVorteplanSoftLabelDoc& doc, const QString& pat
     if (result.status != ExcelImportResult::Status::Ok)
         return false;
     doc.ReplaceCurrentTable(std::move(result.table), codepage::FromUnicode(result.tabName));
+    doc.TellImportReport(result.letters);
     return true;
 }
 

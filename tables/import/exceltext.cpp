@@ -1,10 +1,12 @@
 #include "tables/import/exceltext.h"
 
+#include "document/project/textdecode.h"
 #include "platform/codepage.h"
 
 #include <QString>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 constexpr uint16_t kContinue = 0x003C;
@@ -39,10 +41,39 @@ std::string FromUtf16(std::u16string_view text, int codePage)
     return codepage::FromUnicode(QString::fromUtf16(text.data(), qsizetype(text.size())), codePage);
 }
 
+namespace {
+
+// UTF-16 codes (or Latin-1 bytes) through `encoder`, the letters it lacks
+// added to `lost` once each. A surrogate without its partner is no letter
+// any code page holds.
+template <class Unit>
+std::string encode(std::basic_string_view<Unit> text, textimport::CodePageEncoder& encoder,
+                   std::vector<char32_t>& lost)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = std::make_unsigned_t<Unit>(text[i]);
+        const char32_t next = i + 1 < text.size() ? char32_t(std::make_unsigned_t<Unit>(text[i + 1])) : 0;
+        if (c >= 0xD800 && c < 0xDC00 && next >= 0xDC00 && next < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (next - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c < 0xE000) {
+            c = 0xFFFD;
+        }
+        if (!encoder.Append(c, out) && std::find(lost.begin(), lost.end(), c) == lost.end())
+            lost.push_back(c);
+    }
+    return out;
+}
+
+} // namespace
+
 } // namespace excel
 
-CExcelTextReader::CExcelTextReader(CExcelStream& stream, std::string_view body, size_t offset, int codePage)
-    : m_stream(stream), m_body(body), m_pos(offset), m_codePage(codePage)
+CExcelTextReader::CExcelTextReader(CExcelStream& stream, std::string_view body, size_t offset, int codePage,
+                                   textimport::CodePageEncoder* encoder)
+    : m_stream(stream), m_body(body), m_pos(offset), m_codePage(codePage), m_encoder(encoder)
 {
 }
 
@@ -86,6 +117,7 @@ bool CExcelTextReader::Skip(uint64_t n)
 bool CExcelTextReader::ReadText(std::string& out, bool shortCount)
 {
     out.clear();
+    m_lost.clear();
     unsigned char head[2] = {0, 0};
     if (!ReadRaw(head, shortCount ? 1 : 2))
         return false;
@@ -148,8 +180,10 @@ bool CExcelTextReader::ReadText(std::string& out, bool shortCount)
     if (!Skip(uint64_t(runs) * 4 + phonetic))
         return false;
     if (isWide)
-        out = excel::FromUtf16(wide, m_codePage);
+        out = m_encoder ? excel::encode(std::u16string_view(wide), *m_encoder, m_lost)
+                        : excel::FromUtf16(wide, m_codePage);
     else if (!excel::latin1IsCodePage(narrow, m_codePage))
-        out = excel::FromLatin1(narrow, m_codePage);
+        out = m_encoder ? excel::encode(std::string_view(narrow), *m_encoder, m_lost)
+                        : excel::FromLatin1(narrow, m_codePage);
     return true;
 }

@@ -11,17 +11,28 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+namespace textimport {
+class CodePageEncoder;
+}
 
 class CExcelTextReader {
 public:
     // Reads from `body` (the current record, already read from `stream`)
-    // starting at `offset`; continuations are read from `stream`.
-    CExcelTextReader(CExcelStream& stream, std::string_view body, size_t offset, int codePage);
+    // starting at `offset`; continuations are read from `stream`. With an
+    // `encoder` (for the table's code page) the letters the page lacks are
+    // noted for each text.
+    CExcelTextReader(CExcelStream& stream, std::string_view body, size_t offset, int codePage,
+                     textimport::CodePageEncoder* encoder = nullptr);
 
     // One text with a 16-bit character count (8-bit with `shortCount`).
     // False when the data ends inside it or a continuation is missing (what
     // `out` then holds is of no use).
     bool ReadText(std::string& out, bool shortCount = false);
+    // The letters of the last text read that the code page lacks, each
+    // once (each now '?'); only noted with an encoder.
+    const std::vector<char32_t>& Lost() const { return m_lost; }
     // True when the current body is used up.
     bool AtBodyEnd() const { return m_pos >= m_body.size(); }
     // Moves on to the next record when it is CONTINUE; false (and the
@@ -36,6 +47,8 @@ private:
     std::string_view m_body;
     size_t m_pos;
     int m_codePage;
+    textimport::CodePageEncoder* m_encoder;
+    std::vector<char32_t> m_lost;
 };
 
 namespace excel {

@@ -82,7 +82,7 @@ TEST(ExcelImport8, TextsInEitherEncodingAcrossContinuations)
         s.rec(0x00FD, labelSst(9, 0, 99))
             .rec(0x00FD, labelSst(14, 0, 9))
             .rec(0x00FD, labelSst(40000, 1, 0))
-            .rec(0x00FD, labelSst(10, 26, 0))
+            .rec(0x00FD, labelSst(10, 26, 1))
             .rec(0x0862, "")
             .rec(0x0204, cell(11, 0, 0) + text16(u"é"));
         std::string num = cell(12, 0, 2);
@@ -120,6 +120,10 @@ TEST(ExcelImport8, TextsInEitherEncodingAcrossContinuations)
     EXPECT_EQ(t.GetCellText(13, 0), "?!");
     EXPECT_EQ(t.GetCellText(13, 1), ""); // a truth value gives nothing
     EXPECT_EQ(t.GetCellText(14, 0), "abcd");
+    // Rows 1, 4 and 13 lost letters; neither the sheet name nor the cell
+    // after column Z counts.
+    EXPECT_EQ(r.letters.changedCells, 3);
+    EXPECT_EQ(r.letters.lostLetters, (std::vector<char32_t>{U'\u03A9', U'\u2200'}));
 }
 
 TEST(ExcelImport8, SharedStringTablesOfAnySize)

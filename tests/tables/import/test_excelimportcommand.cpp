@@ -143,3 +143,69 @@ TEST_F(ExcelImportCommand, CutWorkbookLeavesTheTableAsItWas)
     EXPECT_EQ(m_ui.messages[0].text.rfind("The sheet has cells after column Z", 0), 0u);
     EXPECT_EQ(doc.GetTable(1)->GetCellText(39, 0), "39");
 }
+
+// Letters of an Excel 97 workbook that the table's code page (here code
+// page 1252, "English") lacks come in as "?", and one message at the end
+// counts the cells that changed and names the character set that would
+// hold their letters.
+TEST_F(ExcelImportCommand, LettersTheTableCannotHoldAreCountedAndNamed)
+{
+    struct Case {
+        const char* name;
+        std::u16string shared, label, formula; // shared in A1 and A3, label in B1, formula result in C1
+        std::string a1, b1, c1;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"polish", u"\u0141\u00F3d\u017A", u"Gda\u0144sk", u"\u017B\u00F3\u0142w", "?\xF3" "d?", "Gda?sk", "?\xF3?w",
+         "4 cells hold letters that the table's character set \"English\" cannot hold; they show as \"?\". "
+         "The character set \"Eastern European\" would hold them."},
+        {"cyrillic", u"\u041C\u043E\u0441\u043A\u0432\u0430", u"\u041A\u0438\u0457\u0432", u"plain",
+         "??????", "????", "plain",
+         "3 cells hold letters that the table's character set \"English\" cannot hold; they show as \"?\". "
+         "The character set \"Cyrillic\" would hold them."},
+        {"mixed", u"\u017B\u00F3\u0142w", u"\u041C\u043E\u0441\u043A\u0432\u0430", u"K\u00F6ln", "?\xF3?w", "??????",
+         "K\xF6ln",
+         "3 cells hold letters that the table's character set \"English\" cannot hold; they show as \"?\". "
+         "No one character set holds them all."},
+        {"western", u"Gr\u00FC\u00DF" "e", u"\u20AC 5", u"caf\u00E9", "Gr\xFC\xDF" "e", "\x80 5", "caf\xE9", ""},
+    };
+    CVorteplanSoftLabelDoc doc;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto cell = [](int row, int col) { return fields({{2, uint32_t(row)}, {2, uint32_t(col)}, {2, 0}}); };
+        Stream s;
+        s.rec(0x0809, fields({{2, 0x600}, {2, 5}}));
+        // The third shared string is in no cell: its letters are not told.
+        s.rec(0x00FC, fields({{4, 4}, {4, 3}}) + text16(c.shared) + text8("plain") + text16(u"\u0416\u0141"));
+        const size_t position = s.size() + 4;
+        s.rec(0x0085, fields({{4, 0}, {1, 0}, {1, 0}, {1, 5}, {1, 0}}) + "Liste");
+        s.rec(0x000A, "");
+        s.patch32(position, uint32_t(s.size()));
+        s.rec(0x0809, fields({{2, 0x600}, {2, 0x10}}))
+            .rec(0x00FD, cell(0, 0) + fields({{4, 0}}))
+            .rec(0x00FD, cell(2, 0) + fields({{4, 0}}))
+            .rec(0x00FD, cell(0, 3) + fields({{4, 1}}))
+            .rec(0x0204, cell(0, 1) + text16(c.label))
+            .rec(0x0006, cell(0, 2) + fields({{1, 0}, {1, 0}, {4, 0}, {2, 0xFFFF}, {2, 0}, {4, 0}}))
+            .rec(0x0207, text16(c.formula))
+            .rec(0x000A, "");
+        writeFile(path("letters.xls"), compoundFile({{u"Workbook", s.data()}}));
+        FirstSheet chooser;
+        m_ui.messages.clear();
+        ASSERT_TRUE(ImportExcelIntoCurrentTable(doc, path("letters.xls"), chooser, '.'));
+        const CDataTableBase& t = *doc.GetTable(doc.GetCurrentTableIndex());
+        EXPECT_EQ(t.GetCellText(0, 0), c.a1);
+        EXPECT_EQ(t.GetCellText(2, 0), c.a1);
+        EXPECT_EQ(t.GetCellText(0, 1), c.b1);
+        EXPECT_EQ(t.GetCellText(0, 2), c.c1);
+        EXPECT_EQ(t.GetCellText(0, 3), "plain");
+        if (c.message.empty()) {
+            EXPECT_TRUE(m_ui.messages.empty());
+        } else {
+            ASSERT_EQ(m_ui.messages.size(), 1u);
+            EXPECT_EQ(m_ui.messages[0].text, c.message);
+            EXPECT_EQ(m_ui.messages[0].icon, MessageIcon::Warning);
+        }
+    }
+}
