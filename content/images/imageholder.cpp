@@ -237,6 +237,12 @@ void CImageBase::SaveTagged(RecordWriter& writer) const
     Save(writer);
 }
 
+const std::string& CImageBase::emptyBlock()
+{
+    static const std::string empty;
+    return empty;
+}
+
 // --- header and bits -----------------------------------------------------------
 
 void CImageBitmap::SetContent(int16_t width, int16_t height, std::string header, std::string bits)
@@ -244,14 +250,14 @@ void CImageBitmap::SetContent(int16_t width, int16_t height, std::string header,
     m_hasContent = true;
     m_width = width;
     m_height = height;
-    m_header = std::move(header);
-    m_bits = std::move(bits);
+    m_header = std::make_shared<const std::string>(std::move(header));
+    m_bits = std::make_shared<const std::string>(std::move(bits));
     m_decoded.Clear();
 }
 
 bool CImageBitmap::IsDrawable() const
 {
-    return m_hasContent && dib::ParseSplit(m_header, m_bits.size()).valid;
+    return m_hasContent && dib::ParseSplit(Header(), Bits().size()).valid;
 }
 
 bool CImageBitmap::CopyToClipboard() const
@@ -260,7 +266,7 @@ bool CImageBitmap::CopyToClipboard() const
     // reporting a copy that did not happen.
     if (!m_hasContent)
         return false;
-    return copyPackedDib(m_header + m_bits);
+    return copyPackedDib(Header() + Bits());
 }
 
 void CImageBitmap::Draw(CDC& dc, const std::string& /*imageFile*/, const RECT& dest,
@@ -268,10 +274,10 @@ void CImageBitmap::Draw(CDC& dc, const std::string& /*imageFile*/, const RECT& d
 {
     if (!m_hasContent)
         return;
-    const dib::DibSize full = dib::HeaderSize(m_header);
+    const dib::DibSize full = dib::HeaderSize(Header());
     m_decoded.Draw(
         dc, QSize(full.width, full.height),
-        [this](QRect part, QSize size) { return dib::SplitPartToImage(m_header, m_bits, part, size); }, dest,
+        [this](QRect part, QSize size) { return dib::SplitPartToImage(Header(), Bits(), part, size); }, dest,
         window, flags);
 }
 
@@ -279,8 +285,8 @@ bool CImageBitmap::Load(RecordReader& reader)
 {
     m_hasContent = false;
     m_width = m_height = 0;
-    m_header.clear();
-    m_bits.clear();
+    m_header.reset();
+    m_bits.reset();
     m_decoded.Clear();
     if (reader.i16() != kMarkerContent)
         return reader.ok();
@@ -310,16 +316,16 @@ bool CImageBitmap::Load(RecordReader& reader)
 
 void CImageBitmap::Save(RecordWriter& writer) const
 {
-    if (!m_hasContent || m_header.size() > size_t(INT16_MAX)) {
+    if (!m_hasContent || Header().size() > size_t(INT16_MAX)) {
         writer.i16(0);
         return;
     }
     writer.i16(kMarkerContent);
     writer.i16(m_width);
     writer.i16(m_height);
-    writer.i16(int16_t(m_header.size()));
-    writer.bytes(m_header);
-    writer.bytes(m_bits);
+    writer.i16(int16_t(Header().size()));
+    writer.bytes(Header());
+    writer.bytes(Bits());
 }
 
 // --- packed bitmap -------------------------------------------------------------
@@ -505,14 +511,14 @@ void CImageBitmapNew::Save(RecordWriter& writer) const
 
 void CImageMetafile::SetMetafile(std::string bits, int32_t widthUm, int32_t heightUm)
 {
-    m_bits = std::move(bits);
+    m_bits = std::make_shared<const std::string>(std::move(bits));
     m_width = clamp32(abs64(widthUm));
     m_height = clamp32(abs64(heightUm));
 }
 
 bool CImageMetafile::LoadFile(const std::string& storedName)
 {
-    m_bits.clear();
+    m_bits.reset();
     m_width = m_height = 0;
     if (storedName.empty())
         return false;
@@ -521,7 +527,7 @@ bool CImageMetafile::LoadFile(const std::string& storedName)
 
 bool CImageMetafile::LoadPath(const QString& path)
 {
-    m_bits.clear();
+    m_bits.reset();
     m_width = m_height = 0;
     const std::optional<QByteArray> file = files::ReadRegularFile(path, kMaxFileBytes);
     if (!file)
@@ -541,25 +547,25 @@ bool CImageMetafile::LoadPath(const QString& path)
 
 bool CImageMetafile::CopyToClipboard() const
 {
-    if (m_bits.empty())
+    if (Bits().empty())
         return false;
-    return Ui().SetClipboardMetafile(wmf::MakePlaceableFile(m_bits, m_width, m_height));
+    return Ui().SetClipboardMetafile(wmf::MakePlaceableFile(Bits(), m_width, m_height));
 }
 
 void CImageMetafile::Draw(CDC& dc, const std::string& imageFile, const RECT& dest,
                           const ImageSourceWindow& /*window*/, int flags)
 {
-    if (m_bits.empty() && !imageFile.empty())
+    if (Bits().empty() && !imageFile.empty())
         LoadFile(imageFile);
-    if (m_bits.empty())
+    if (Bits().empty())
         return;
-    DrawMetafileIntoBox(dc, m_bits, m_width, m_height, dest, flags);
+    DrawMetafileIntoBox(dc, Bits(), m_width, m_height, dest, flags);
 }
 
 void CImageMetafile::FromGlobalMemory(CGraphObject& owner, std::string_view block)
 {
     if (block.size() < 12) {
-        m_bits.clear();
+        m_bits.reset();
         m_width = m_height = 0;
         return;
     }
@@ -596,7 +602,7 @@ bool CImageMetafile::Load(RecordReader& reader)
     const int32_t width = reader.i32();
     const int32_t height = reader.i32();
     const int32_t size = reader.i32();
-    m_bits.clear();
+    m_bits.reset();
     m_width = m_height = 0;
     if (!reader.ok())
         return false;
@@ -607,7 +613,7 @@ bool CImageMetafile::Load(RecordReader& reader)
     if (!reader.require(size_t(size)))
         return false;
     // The stored sizes are kept as they are; every use takes their amount.
-    m_bits = reader.bytes(size_t(size));
+    m_bits = std::make_shared<const std::string>(reader.bytes(size_t(size)));
     m_width = width;
     m_height = height;
     return reader.ok();
@@ -617,8 +623,8 @@ void CImageMetafile::Save(RecordWriter& writer) const
 {
     writer.i32(m_width);
     writer.i32(m_height);
-    writer.i32(int32_t(std::min<size_t>(m_bits.size(), INT32_MAX)));
-    writer.bytes(m_bits);
+    writer.i32(int32_t(std::min<size_t>(Bits().size(), INT32_MAX)));
+    writer.bytes(Bits());
 }
 
 // --- factories -----------------------------------------------------------------

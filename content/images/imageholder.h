@@ -110,6 +110,10 @@ public:
 
     // True when the holder holds a picture (valid or not).
     virtual bool HasContent() const { return false; }
+
+protected:
+    // What an unset picture block reads as.
+    static const std::string& emptyBlock();
 };
 
 // A device-independent bitmap held as header and bits (older files).
@@ -130,8 +134,13 @@ public:
     void SetContent(int16_t width, int16_t height, std::string header, std::string bits);
     int Width() const { return m_width; }
     int Height() const { return m_height; }
-    const std::string& Header() const { return m_header; }
-    const std::string& Bits() const { return m_bits; }
+    const std::string& Header() const { return m_header ? *m_header : emptyBlock(); }
+    const std::string& Bits() const { return m_bits ? *m_bits : emptyBlock(); }
+    // Holders that share their picture, as CImageBitmapNew's do.
+    bool SharesPictureWith(const CImageBitmap& other) const
+    {
+        return m_bits && m_header == other.m_header && m_bits == other.m_bits;
+    }
     // True when header and bits describe a bitmap that can be drawn.
     bool IsDrawable() const;
     // The size of the picture kept decoded for drawing.
@@ -142,8 +151,10 @@ protected:
     CDecodedBitmap m_decoded; // made at a drawing, dropped at a change
     int16_t m_width = 0;
     int16_t m_height = 0;
-    std::string m_header;
-    std::string m_bits;
+    // The picture never changes once made, so copies of the holder (undo
+    // snapshots among them) share it. Null for none.
+    std::shared_ptr<const std::string> m_header;
+    std::shared_ptr<const std::string> m_bits;
 };
 
 class CImageBitmapExt : public CImageBitmap {
@@ -231,7 +242,7 @@ public:
     bool Load(RecordReader& reader) override;
     void Save(RecordWriter& writer) const override;
     int16_t GetTypeTag() const override { return kTagImageMetafile; }
-    bool HasContent() const override { return !m_bits.empty(); }
+    bool HasContent() const override { return !Bits().empty(); }
 
     // Largest .wmf file read into a holder.
     static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
@@ -241,14 +252,18 @@ public:
     // The same for a local file name.
     bool LoadPath(const QString& path);
     void SetMetafile(std::string bits, int32_t widthUm, int32_t heightUm);
-    const std::string& Bits() const { return m_bits; }
+    const std::string& Bits() const { return m_bits ? *m_bits : emptyBlock(); }
+    // Holders that share their picture, as CImageBitmapNew's do.
+    bool SharesPictureWith(const CImageMetafile& other) const { return m_bits && m_bits == other.m_bits; }
     int32_t WidthUm() const { return m_width; }
     int32_t HeightUm() const { return m_height; }
 
 private:
     int32_t m_width = 0;
     int32_t m_height = 0;
-    std::string m_bits;
+    // Shared by the copies of the holder; never changes once made. Null for
+    // none.
+    std::shared_ptr<const std::string> m_bits;
 };
 
 // A new empty holder for a stored tag (162-165, 179); null for other tags.

@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -630,6 +631,14 @@ private:
     // when they do not fit even then.
     bool makeRoomForTableUndo(size_t bytes);
     void refuseTableUndo(const char* why);
+    // Counts of the table undo states kept and refused, for RunStep to see
+    // what a step kept.
+    uint64_t m_tableUndoKept = 0;
+    uint64_t m_tableUndoRefused = 0;
+    // Puts back what a step that ran out of memory changed; false when a
+    // change of it could not be undone.
+    bool rollBackStep(int table, uint64_t tableKept, uint64_t tableRefused,
+                      const std::array<const CGraphCollection*, kTemplateAreas>& areas);
     size_t m_tableUndoBudget = DefaultTableUndoBudget();
 
     // --- filtered copy and full table (projectdoc_filtermap.cpp) --------------------------
@@ -882,6 +891,12 @@ public:
     // Drops the newest state kept, as after a step that changed nothing.
     void ForgetTableUndoState();
     int GetTableUndoDepth() const;
+
+    // Runs one step of the user's (a command of a view). When memory runs
+    // out inside it, the step goes no further and does not end the program:
+    // the undo states it kept put the table and the template back as they
+    // were before it, and the user is told in one message. False then.
+    bool RunStep(const std::function<void()>& step);
 
     // The record shown in the design view and the preview (0-based row).
     int GetCurrentTableRow() const { return m_currentTableRow; }

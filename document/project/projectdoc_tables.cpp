@@ -580,6 +580,7 @@ void CVorteplanSoftLabelDoc::refuseTableUndo(const char* why)
 {
     TableSlot& s = currentSlot();
     s.undo.clear();
+    ++m_tableUndoRefused;
     if (s.undoRefusalSaid)
         return;
     s.undoRefusalSaid = true;
@@ -613,6 +614,7 @@ void CVorteplanSoftLabelDoc::SaveTableUndoState()
                          s.inStep,
                          bytes};
         s.undo.push_front(std::move(state));
+        ++m_tableUndoKept;
     } catch (const std::bad_alloc&) {
         refuseTableUndo("there is not enough memory to keep it.");
         return;

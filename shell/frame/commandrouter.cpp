@@ -99,10 +99,19 @@ void CCommandRouter::ApplyPendingInput()
 
 bool CCommandRouter::routeNow(int id)
 {
-    for (CCmdTarget* target : Chain())
-        if (target->OnCmdMsg(id))
-            return true;
-    return false;
+    bool handled = false;
+    const auto route = [&] {
+        for (CCmdTarget* target : Chain())
+            if (target->OnCmdMsg(id)) {
+                handled = true;
+                return;
+            }
+    };
+    if (m_stepRunner)
+        m_stepRunner(route);
+    else
+        route();
+    return handled;
 }
 
 bool CCommandRouter::Route(int id)

@@ -123,6 +123,11 @@ public:
     // first by Route and Execute, and by whatever is about to end a project
     // or the program.
     void SetPendingInputHandler(std::function<void()> handler) { m_pendingInput = std::move(handler); }
+    // What runs each routed command as one step of the active document
+    // (CVorteplanSoftLabelDoc::RunStep), so that memory running out in it
+    // does not end the program; unset, the command runs as it is.
+    using StepRunner = std::function<void(const std::function<void()>& step)>;
+    void SetStepRunner(StepRunner runner) { m_stepRunner = std::move(runner); }
     void ApplyPendingInput();
 
 private:
@@ -133,5 +138,6 @@ private:
     CCmdTarget* m_frame = nullptr;
     CCmdTarget* m_app = nullptr;
     std::function<void()> m_pendingInput;
+    StepRunner m_stepRunner;
     bool m_applyingInput = false; // the input's own commands run meanwhile
 };

@@ -61,6 +61,13 @@ CMainFrame::CMainFrame(CCommandRouter& router, QWidget* parent) : QMainWindow(pa
         CChildFrame* child = GetActiveChild();
         return child ? child->GetActiveView() : nullptr;
     });
+    m_router.SetStepRunner([this](const std::function<void()>& step) {
+        CChildFrame* child = GetActiveChild();
+        if (child)
+            child->Document().RunStep(step);
+        else
+            step();
+    });
 
     OnCommandRange(
         cmd::kLookFirst, cmd::kLookLast, [this](int id) { OnApplicationLook(id); },
@@ -104,6 +111,7 @@ CMainFrame::~CMainFrame()
     m_router.SetFrameTarget(nullptr);
     m_router.SetDocumentProvider({});
     m_router.SetActiveViewProvider({});
+    m_router.SetStepRunner({});
 }
 
 bool CMainFrame::Create()

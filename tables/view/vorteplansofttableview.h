@@ -177,6 +177,9 @@ protected:
 
 private:
     void add(int id, std::function<void()> run, std::function<void(TableCommandState&)> update = {});
+    // Runs a command as one step of the document: memory that runs out in
+    // it leaves the table as it was and the grid showing it.
+    void runStep(const std::function<void()>& run);
     void registerCommands();
     void registerEditCommands();
     void registerTableCommands();

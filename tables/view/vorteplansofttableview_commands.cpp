@@ -17,7 +17,25 @@
 
 void CVorteplanSoftTableView::add(int id, std::function<void()> run, std::function<void(TableCommandState&)> update)
 {
+    if (run)
+        run = [this, run = std::move(run)] { runStep(run); };
     m_commands.push_back(TableCommand{id, std::move(run), std::move(update)});
+}
+
+void CVorteplanSoftTableView::runStep(const std::function<void()>& run)
+{
+    if (!m_doc) {
+        run();
+        return;
+    }
+    if (m_doc->RunStep(run))
+        return;
+    // The step stopped half way: the grid follows the table brought back.
+    m_bPasting = false;
+    m_bulkEdit = false;
+    m_bulkEditStored = false;
+    repaintAll();
+    UpdateGridRows();
 }
 
 bool CVorteplanSoftTableView::RunCommand(int id)

@@ -11,6 +11,7 @@
 #include "support/project_fixture.h"
 
 #include <memory>
+#include <new>
 #include <string>
 
 namespace edittest {
@@ -18,9 +19,14 @@ namespace edittest {
 struct CountingView : CDocView {
     explicit CountingView(ViewKind k) : kind(k) {}
     ViewKind GetViewKind() const override { return kind; }
-    void Invalidate() override { ++invalidated; }
+    void Invalidate() override
+    {
+        if (++invalidated == outOfMemoryAt)
+            throw std::bad_alloc();
+    }
     ViewKind kind;
     int invalidated = 0;
+    int outOfMemoryAt = 0; // the invalidation that finds no memory (1-based), 0: none
 };
 
 class EditTest : public projtest::ProjectTest {

@@ -6,6 +6,11 @@
 
 #include "support/templateedit_fixture.h"
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 using edittest::EditTest;
 
 TEST_F(EditTest, ThirtyThirdEditDropsTheOldestSnapshot)
@@ -125,30 +130,67 @@ TEST_F(EditTest, SnapshotsShareThePicturesTheStepLeftAsTheyWere)
 {
     QImage picture(300, 200, QImage::Format_RGB32);
     picture.fill(Qt::red);
-    auto holder = std::make_unique<CImageBitmapNew>();
-    holder->SetPacked(dib::ImageToPacked24(picture));
-    CGraphImageExtExt* image = add<CGraphImageExtExt>(0, 0, 5000, 5000, false);
-    image->SetHolder(std::move(holder));
-    add<CGraphRect>(0, 0, 1000, 1000);
-    auto pictureOf = [](const CGraphCollection& c) -> const CImageBitmapNew& {
-        return *static_cast<const CImageBitmapNew*>(static_cast<const CGraphImage*>(c.GetAt(0))->GetHolder());
+    const std::string packed = dib::ImageToPacked24(picture);
+    // Each kind of picture holder: one with a picture, and whether two of
+    // them share it.
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<CImageBase>()> make;
+        std::function<bool(const CImageBase&, const CImageBase&)> shared;
     };
-    const CGraphCollection* snapshot = nullptr;
+    auto sharing = []<class T>(const T*) {
+        return [](const CImageBase& a, const CImageBase& b) {
+            return static_cast<const T&>(a).SharesPictureWith(static_cast<const T&>(b));
+        };
+    };
+    const std::vector<Case> cases = {
+        {"packed bitmap",
+         [&] {
+             auto h = std::make_unique<CImageBitmapNew>();
+             h->SetPacked(packed);
+             return h;
+         },
+         sharing(static_cast<const CImageBitmapNew*>(nullptr))},
+        {"bitmap of older files",
+         [&] {
+             auto h = std::make_unique<CImageBitmap>();
+             h->SetContent(300, 200, packed.substr(0, 40), packed.substr(40));
+             return h;
+         },
+         sharing(static_cast<const CImageBitmap*>(nullptr))},
+        {"metafile",
+         [] {
+             auto h = std::make_unique<CImageMetafile>();
+             h->SetMetafile(std::string(4096, '\3'), 10000, 5000);
+             return h;
+         },
+         sharing(static_cast<const CImageMetafile*>(nullptr))},
+    };
+    add<CGraphRect>(0, 0, 1000, 1000);
     auto newest = [&] { return tpl().GetUndoHistory(0)->Newest(); };
-
-    // A move beside the picture: the snapshot holds the same picture.
-    doc->SetSelectionX(0, 2000);
-    snapshot = newest();
-    ASSERT_NE(snapshot, nullptr);
-    EXPECT_TRUE(pictureOf(*snapshot).SharesPictureWith(pictureOf(area())));
-    ASSERT_TRUE(doc->Undo(0));
-    ASSERT_TRUE(doc->Redo(0));
-    EXPECT_TRUE(pictureOf(*newest()).SharesPictureWith(pictureOf(area())));
+    auto holderOf = [](const CGraphCollection& c, size_t i) -> const CImageBase& {
+        return *static_cast<const CGraphImage*>(c.GetAt(i))->GetHolder();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t at = area().GetCount();
+        add<CGraphImageExtExt>(0, 0, 5000, 5000, false)->SetHolder(c.make());
+        // A move beside the picture: the snapshot holds the same picture.
+        doc->SetSelectionX(0, 2000 + int(at));
+        ASSERT_NE(newest(), nullptr);
+        EXPECT_TRUE(c.shared(holderOf(*newest(), at), holderOf(area(), at)));
+        ASSERT_TRUE(doc->Undo(0));
+        ASSERT_TRUE(doc->Redo(0));
+        EXPECT_TRUE(c.shared(holderOf(*newest(), at), holderOf(area(), at)));
+    }
+    auto pictureOf = [&](const CGraphCollection& c) -> const CImageBitmapNew& {
+        return static_cast<const CImageBitmapNew&>(holderOf(c, 1));
+    };
 
     // The picture turned: the document has a new one, the snapshot the old,
     // and undo brings the old one back.
     area().DeselectAll();
-    area().GetAt(0)->SetSelected(true);
+    area().GetAt(1)->SetSelected(true);
     const std::string before = pictureOf(area()).Packed();
     doc->RotateSelectionLeft(0);
     EXPECT_NE(pictureOf(area()).Packed(), before);

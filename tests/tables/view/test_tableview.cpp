@@ -90,6 +90,9 @@ TEST_F(TableViewTest, BulkGridEditsAreOneUndoStepAndOneRepaint)
         std::function<void()> run; // the edit, from the focus on grid cell (1, 1)
         std::vector<std::string> rows0to2; // the full table's columns A..C of rows 0..2 after it
         int repaints;              // of the design view
+        // The design view's first repaint finds no memory: the step stops
+        // there, the table is as before it and the user is told.
+        bool outOfMemory = false;
     };
     const std::string pasted = "a\tb\r\nc\td\r\ne\tf";
     auto paste = [&] {
@@ -128,6 +131,17 @@ TEST_F(TableViewTest, BulkGridEditsAreOneUndoStepAndOneRepaint)
              view->RunCommand(cmd::kEditCut);
          },
          {"A2", "B2", "C2", "", "", "", "", "", ""}, 1},
+        {"paste running out of memory", false, paste, {"A0", "B0", "C0", "A1", "B1", "C1", "A2", "B2", "C2"}, 2,
+         true},
+        {"paste into a filtered table running out of memory", true, paste,
+         {"A0", "B0", "C0", "A1", "B1", "C1", "A2", "B2", "C2"}, 2, true},
+        {"Cut of whole rows of a filtered table running out of memory", true,
+         [&] {
+             clickCell(1, 0);
+             clickCell(2, 0, Qt::ShiftModifier);
+             view->RunCommand(cmd::kEditCut);
+         },
+         {"A0", "B0", "C0", "A1", "B1", "C1", "A2", "B2", "C2"}, 2, true},
     };
     edittest::CountingView design(ViewKind::Design);
     doc.AddView(&design);
@@ -145,15 +159,32 @@ TEST_F(TableViewTest, BulkGridEditsAreOneUndoStepAndOneRepaint)
         focus(1, 1);
         doc.SetModifiedFlag(false);
         const int undoBefore = undoDepthUsed();
+        const size_t messagesBefore = m_ui.messages.size();
+        const int gridRowsBefore = grid().GetRowCount();
         design.invalidated = 0;
+        design.outOfMemoryAt = c.outOfMemory ? 1 : 0;
         c.run();
         QApplication::processEvents();
+        design.outOfMemoryAt = 0;
         std::vector<std::string> after;
         for (int r = 0; r < 3; ++r)
             for (int col = 0; col < 3; ++col)
                 after.push_back(table().GetCellText(r, col));
         EXPECT_EQ(after, c.rows0to2);
         EXPECT_EQ(design.invalidated, c.repaints);
+        if (c.outOfMemory) {
+            ASSERT_EQ(m_ui.messages.size(), messagesBefore + 1);
+            EXPECT_NE(m_ui.messages.back().text.find("not enough memory"), std::string::npos);
+            EXPECT_EQ(undoDepthUsed(), undoBefore) << "the step keeps no undo";
+            EXPECT_EQ(grid().GetRowCount(), gridRowsBefore) << "the grid shows the rows brought back";
+            if (c.filtered) {
+                EXPECT_EQ(cell(0, 0), "A0") << "the filtered copy is as before";
+                EXPECT_EQ(cell(2, 1), "C2");
+                EXPECT_EQ(doc.GetFilter(doc.GetCurrentTableIndex())->GetItem(1)->m_used, 0);
+            }
+            continue;
+        }
+        EXPECT_EQ(m_ui.messages.size(), messagesBefore);
         EXPECT_TRUE(doc.IsModified());
         EXPECT_EQ(undoDepthUsed(), std::min(undoBefore + 1, int(kTableSnapshotSlots)));
         view->Undo();
