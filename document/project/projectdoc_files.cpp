@@ -36,6 +36,8 @@ bool CVorteplanSoftLabelDoc::OnOpenDocument(const QString& path)
     // font a new project's grids get, so a project looks the same in its
     // grids after it was saved and opened again.
     BuildTableFont();
+    // Cannot be cancelled (a half-read project is no project): says what it does.
+    const CProgress progress("Opening " + localName(path) + "...", false);
     const QString ext = extensionOf(path);
     const std::string title = QFile::encodeName(QFileInfo(path).completeBaseName()).toStdString();
     if (ext == QLatin1String("proj")) {
@@ -84,6 +86,8 @@ bool CVorteplanSoftLabelDoc::OnSaveDocument(const QString& path)
 
 bool CVorteplanSoftLabelDoc::SaveByExtension(const QString& path)
 {
+    // Cannot be cancelled (the file is written whole or not at all): says what it does.
+    const CProgress progress("Saving " + localName(path) + "...", false);
     const QString ext = extensionOf(path);
     if (ext == QLatin1String("label"))
         return SaveLabelFile(path);
