@@ -65,6 +65,8 @@ bool CProgressWindow::Step(int64_t done, int64_t total)
     m_dialog->setValue(value);
     if (m_sinceEvents.elapsed() >= kEventIntervalMs)
         serviceEvents();
+    if (m_dialog && m_dialog->wasCanceled())
+        m_cancelled = true;
     return !m_cancelled;
 }
 
@@ -72,6 +74,4 @@ void CProgressWindow::serviceEvents()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     m_sinceEvents.restart();
-    if (m_dialog && m_dialog->wasCanceled())
-        m_cancelled = true;
 }

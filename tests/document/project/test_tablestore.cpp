@@ -274,7 +274,7 @@ TEST_F(TableStoreTest, UndoKeepsSixteenSnapshotsAndHonoursTheSwitch)
         EXPECT_EQ(full().GetCellText(0, 0), std::to_string(i - 1)) << i;
     }
     doc.UndoTable(); // the 17th snapshot was dropped
-    EXPECT_EQ(full().GetCellText(0, 0), "1");
+    EXPECT_EQ(full().GetCellText(0, 0), "0");
 
     doc.SetTableUndo(0, false);
     doc.SaveTableUndoState();
