@@ -140,6 +140,29 @@ void CRecordingUi::EndWaitCursor()
         --waitCursorDepth;
 }
 
+void CRecordingUi::BeginProgress(const std::string& text, bool /*cancellable*/)
+{
+    calls.emplace_back("BeginProgress");
+    progressTexts.push_back(text);
+    ++progressDepth;
+}
+
+bool CRecordingUi::StepProgress(int64_t done, int64_t total)
+{
+    calls.emplace_back("StepProgress");
+    progressSteps.emplace_back(done, total);
+    if (cancelAtStep >= 0 && int64_t(progressSteps.size()) > cancelAtStep)
+        progressCancelled = true;
+    return !progressCancelled;
+}
+
+void CRecordingUi::EndProgress()
+{
+    calls.emplace_back("EndProgress");
+    if (progressDepth > 0 && --progressDepth == 0)
+        progressCancelled = false;
+}
+
 std::vector<ClipboardFormat> CRecordingUi::ClipboardFormats()
 {
     calls.emplace_back("ClipboardFormats");

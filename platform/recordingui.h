@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CRecordingUi : public CUiServices {
@@ -46,6 +47,15 @@ public:
     int beeps = 0;
     int waitCursorDepth = 0;  // current nesting
     int waitCursorShown = 0;  // how often it went from hidden to shown
+    // Progress windows: the text of each begun, every step as (done,
+    // total), the current nesting. The user cancels at the step numbered
+    // cancelAtStep (0: the first; -1: never), and every step after answers
+    // as cancelled too until the outermost window closes.
+    std::vector<std::string> progressTexts;
+    std::vector<std::pair<int64_t, int64_t>> progressSteps;
+    int progressDepth = 0;
+    int cancelAtStep = -1;
+    bool progressCancelled = false;
     // Every call by name, in order ("ShowMessage", "ClipboardFormats", ...).
     std::vector<std::string> calls;
 
@@ -76,6 +86,9 @@ public:
     void Beep() override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
+    void BeginProgress(const std::string& text, bool cancellable) override;
+    bool StepProgress(int64_t done, int64_t total) override;
+    void EndProgress() override;
     std::optional<QString> AskOpenFileName(const FileDialogRequest& request) override;
     std::optional<QString> AskSaveFileName(const FileDialogRequest& request) override;
     std::vector<QString> AskOpenFileNames(const FileDialogRequest& request) override;

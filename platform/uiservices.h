@@ -83,6 +83,16 @@ public:
     virtual void BeginWaitCursor() {}
     virtual void EndWaitCursor() {}
 
+    // --- Progress of a long step (use CProgress). BeginProgress shows at
+    // once, over the main window, a window saying `text`, with a Cancel
+    // button when `cancellable`; StepProgress moves it to `done` of `total`
+    // (total 0: how far is not known) and answers false once the user has
+    // cancelled; EndProgress closes it. Calls nest: an inner step's text
+    // shows until it ends, in the window of the outermost.
+    virtual void BeginProgress(const std::string& /*text*/, bool /*cancellable*/) {}
+    virtual bool StepProgress(int64_t /*done*/, int64_t /*total*/) { return true; }
+    virtual void EndProgress() {}
+
     // --- File dialogs: the chosen path, or nothing on cancel.
     virtual std::optional<QString> AskOpenFileName(const FileDialogRequest& /*request*/)
     {
@@ -153,6 +163,27 @@ public:
     ~CWaitCursor() { Ui().EndWaitCursor(); }
     CWaitCursor(const CWaitCursor&) = delete;
     CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
+
+// Shows the progress window for its lifetime. Step answers false once the
+// user has cancelled (only a cancellable step offers Cancel), and keeps
+// answering false after.
+class CProgress {
+public:
+    CProgress(const std::string& text, bool cancellable) { Ui().BeginProgress(text, cancellable); }
+    ~CProgress() { Ui().EndProgress(); }
+    CProgress(const CProgress&) = delete;
+    CProgress& operator=(const CProgress&) = delete;
+    bool Step(int64_t done, int64_t total)
+    {
+        if (!m_cancelled && !Ui().StepProgress(done, total))
+            m_cancelled = true;
+        return !m_cancelled;
+    }
+    bool IsCancelled() const { return m_cancelled; }
+
+private:
+    bool m_cancelled = false;
 };
 
 // Shorthands for the common message box.

@@ -5,6 +5,7 @@
 #include "shell/filedialogfilter.h"
 #include "shell/filedialogfolders.h"
 #include "shell/mimereader.h"
+#include "shell/progresswindow.h"
 #include "shell/views/edittext4qrcodedlg.h"
 
 #include <QApplication>
@@ -96,6 +97,7 @@ CQtUiServices::CQtUiServices(QObject* parent) : QObject(parent)
 
 CQtUiServices::~CQtUiServices()
 {
+    m_progress.reset();
     while (m_waitDepth > 0)
         EndWaitCursor();
 }
@@ -136,6 +138,31 @@ MessageAnswer CQtUiServices::Ask(const UserMessage& question, MessageButtons but
 void CQtUiServices::Beep()
 {
     QApplication::beep();
+}
+
+void CQtUiServices::BeginProgress(const std::string& text, bool cancellable)
+{
+    m_progressTexts.push_back(text);
+    if (!m_progress)
+        m_progress = std::make_unique<CProgressWindow>(dialogParent(), toQt(text), cancellable);
+    else
+        m_progress->SetText(toQt(text));
+}
+
+bool CQtUiServices::StepProgress(int64_t done, int64_t total)
+{
+    return !m_progress || m_progress->Step(done, total);
+}
+
+void CQtUiServices::EndProgress()
+{
+    if (m_progressTexts.empty())
+        return;
+    m_progressTexts.pop_back();
+    if (m_progressTexts.empty())
+        m_progress.reset();
+    else if (m_progress)
+        m_progress->SetText(toQt(m_progressTexts.back()));
 }
 
 void CQtUiServices::BeginWaitCursor()

@@ -13,7 +13,12 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 class QWidget;
+class CProgressWindow;
 
 class CQtUiServices : public QObject, public CUiServices {
     Q_OBJECT
@@ -26,6 +31,9 @@ public:
     void Beep() override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
+    void BeginProgress(const std::string& text, bool cancellable) override;
+    bool StepProgress(int64_t done, int64_t total) override;
+    void EndProgress() override;
     std::optional<QString> AskOpenFileName(const FileDialogRequest& request) override;
     std::optional<QString> AskSaveFileName(const FileDialogRequest& request) override;
     std::vector<QString> AskOpenFileNames(const FileDialogRequest& request) override;
@@ -74,4 +82,8 @@ private:
     int m_liveQueries = 0;
     size_t m_maxClipboardText = kMaxClipboardTextBytes;
     int m_waitDepth = 0;
+    // The progress window of the outermost step, and the texts of the
+    // steps open, the innermost last.
+    std::unique_ptr<CProgressWindow> m_progress;
+    std::vector<std::string> m_progressTexts;
 };

@@ -96,17 +96,56 @@ bool sortsBefore(const SortKey& a, const SortKey& b, bool descending)
 // needs the comparison to give an answer. Whenever the comparison is
 // consistent the result is the stable order, the same order any sort that
 // only exchanges neighbours that are out of order ends in.
-void mergeSortKeys(std::vector<SortKey>& keys, bool descending)
+// Counts the work of a sort and tells `step` how far it is every
+// kStride items; false once `step` has answered false.
+class SortTicker {
+public:
+    static constexpr int64_t kStride = 65536;
+    SortTicker(const CDataTableBase::ProgressStep& step, int64_t total) : m_step(step), m_total(total) {}
+    bool Add(int64_t items)
+    {
+        m_done += items;
+        if (m_step && !m_cancelled && m_done - m_told >= kStride) {
+            m_told = m_done;
+            m_cancelled = !m_step(std::min(m_done, m_total), m_total);
+        }
+        return !m_cancelled;
+    }
+    bool IsCancelled() const { return m_cancelled; }
+
+private:
+    const CDataTableBase::ProgressStep& m_step;
+    int64_t m_total;
+    int64_t m_done = 0;
+    int64_t m_told = 0;
+    bool m_cancelled = false;
+};
+
+constexpr size_t kRun = 16;
+
+// The work of a sort of n rows: reading the keys, sorting the runs, then
+// each merging pass, n items each.
+int64_t sortWork(size_t n)
+{
+    int64_t passes = 2;
+    for (size_t width = kRun; width < n; width *= 2)
+        ++passes;
+    return int64_t(n) * passes;
+}
+
+// False when `ticker` was cancelled; `keys` are then in no useful order.
+bool mergeSortKeys(std::vector<SortKey>& keys, bool descending, SortTicker& ticker)
 {
     const size_t n = keys.size();
     if (n < 2)
-        return;
+        return true;
     auto before = [descending](const SortKey& a, const SortKey& b) { return sortsBefore(a, b, descending); };
 
     // Sorted runs of up to 16 by insertion: an element moves left only past
     // elements it sorts strictly before.
-    constexpr size_t kRun = 16;
     for (size_t start = 0; start < n; start += kRun) {
+        if (!ticker.Add(int64_t(std::min(n, start + kRun) - start)))
+            return false;
         const size_t end = std::min(n, start + kRun);
         for (size_t i = start + 1; i < end; ++i) {
             const SortKey v = keys[i];
@@ -134,11 +173,14 @@ void mergeSortKeys(std::vector<SortKey>& keys, bool descending)
                 (*dst)[o++] = (*src)[a++];
             while (b < hi)
                 (*dst)[o++] = (*src)[b++];
+            if (!ticker.Add(int64_t(hi - lo)))
+                return false;
         }
         std::swap(src, dst);
     }
     if (src != &keys)
         keys.swap(*src);
+    return true;
 }
 
 } // namespace
@@ -338,7 +380,8 @@ void CDataTableBase::SortRows(int column, bool descending)
     SortRows(column, descending, CurrentNumberLocale().decimalSeparator);
 }
 
-std::vector<uint32_t> CDataTableBase::sortedOrder(int column, bool descending, char decimalSeparator) const
+std::optional<std::vector<uint32_t>> CDataTableBase::sortedOrder(int column, bool descending, char decimalSeparator,
+                                                                 const ProgressStep& step) const
 {
     const size_t n = m_rows.size();
     std::vector<uint32_t> order(n);
@@ -346,6 +389,7 @@ std::vector<uint32_t> CDataTableBase::sortedOrder(int column, bool descending, c
         order[i] = uint32_t(i);
     if (column < 0 || n < 2)
         return order;
+    SortTicker ticker(step, sortWork(n));
     std::vector<SortKey> keys(n);
     for (size_t i = 0; i < n; ++i) {
         SortKey& k = keys[i];
@@ -356,8 +400,11 @@ std::vector<uint32_t> CDataTableBase::sortedOrder(int column, bool descending, c
             k.value = *v;
             k.numeric = true;
         }
+        if (!ticker.Add(1))
+            return std::nullopt;
     }
-    mergeSortKeys(keys, descending);
+    if (!mergeSortKeys(keys, descending, ticker))
+        return std::nullopt;
     for (size_t i = 0; i < n; ++i)
         order[i] = keys[i].row;
     return order;
@@ -365,27 +412,36 @@ std::vector<uint32_t> CDataTableBase::sortedOrder(int column, bool descending, c
 
 void CDataTableBase::SortRows(int column, bool descending, char decimalSeparator)
 {
-    if (column < 0 || m_rows.size() < 2)
-        return;
-    const std::vector<uint32_t> order = sortedOrder(column, descending, decimalSeparator);
-    std::vector<CDataTableRow> sorted;
-    sorted.reserve(order.size());
-    for (uint32_t i : order)
-        sorted.push_back(std::move(m_rows[i]));
-    m_rows.swap(sorted);
+    SortRows(column, descending, decimalSeparator, {}, nullptr);
 }
 
 void CDataTableBase::SortRows(int column, bool descending, std::vector<int>& origin)
 {
-    const std::vector<uint32_t> order = sortedOrder(column, descending, CurrentNumberLocale().decimalSeparator);
-    origin.assign(order.begin(), order.end());
+    SortRows(column, descending, CurrentNumberLocale().decimalSeparator, {}, &origin);
+}
+
+bool CDataTableBase::SortRows(int column, bool descending, char decimalSeparator, const ProgressStep& step,
+                              std::vector<int>* origin)
+{
+    const std::optional<std::vector<uint32_t>> order = sortedOrder(column, descending, decimalSeparator, step);
+    if (!order)
+        return false;
+    if (origin)
+        origin->assign(order->begin(), order->end());
     if (column < 0 || m_rows.size() < 2)
-        return;
+        return true;
     std::vector<CDataTableRow> sorted;
-    sorted.reserve(order.size());
-    for (uint32_t i : order)
+    sorted.reserve(order->size());
+    for (uint32_t i : *order)
         sorted.push_back(std::move(m_rows[i]));
     m_rows.swap(sorted);
+    return true;
+}
+
+void CDataTableBase::KeepFirstRows(int count)
+{
+    if (count >= 0 && size_t(count) < m_rows.size())
+        m_rows.erase(m_rows.begin() + count, m_rows.end());
 }
 
 bool CDataTableBase::Load(RecordReader& reader, int* wholeRows)

@@ -15,6 +15,8 @@
 // are copied, stored and shifted with the rest.
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -158,6 +160,15 @@ public:
     // The same, telling where each row came from: afterwards row i is the
     // row that was at origin[i] before (the identity when nothing moved).
     void SortRows(int column, bool descending, std::vector<int>& origin);
+    // Told (done, total) as the sort goes on; answering false stops it.
+    using ProgressStep = std::function<bool(int64_t done, int64_t total)>;
+    // The same, with `step` told how far the sort is (may be empty) and
+    // `origin` filled when not null. False, with the rows and `origin` as
+    // they were, when `step` answered false.
+    bool SortRows(int column, bool descending, char decimalSeparator, const ProgressStep& step,
+                  std::vector<int>* origin);
+    // Drops the rows from `count` on; nothing when there are no more.
+    void KeepFirstRows(int count);
 
     // Reads a table block into this table (meant for a new, empty table),
     // each cell stored as SetCellText(row, cell, text) would store it, and
@@ -180,7 +191,9 @@ public:
     }
 
 private:
-    std::vector<uint32_t> sortedOrder(int column, bool descending, char decimalSeparator) const;
+    // Nothing when `step` stopped it.
+    std::optional<std::vector<uint32_t>> sortedOrder(int column, bool descending, char decimalSeparator,
+                                                     const ProgressStep& step) const;
 
     std::vector<CDataTableRow> m_rows;
     std::array<uint8_t, kFlagCount> m_flags;

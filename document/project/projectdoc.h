@@ -640,6 +640,20 @@ private:
     bool rollBackStep(int table, uint64_t tableKept, uint64_t tableRefused,
                       const std::array<const CGraphCollection*, kTemplateAreas>& areas);
     size_t m_tableUndoBudget = DefaultTableUndoBudget();
+    bool m_stepCancelled = false;
+    // What an import that is cancelled puts back: the rows it appended go,
+    // the image column flags and the row map are as they were.
+    struct ImportRestorePoint {
+        int tableRows = 0;
+        int filteredRows = 0;
+        CDataTableRowMap rowMap;
+        std::array<uint8_t, CDataTableBase::kFlagCount> flags{};
+    };
+    ImportRestorePoint importRestorePoint() const;
+    void restoreImport(const ImportRestorePoint& point);
+    // Runs `read`, an import of a text file; puts the table back when the
+    // user cancels it.
+    bool readTextImport(const std::function<bool()>& read);
 
     // --- filtered copy and full table (projectdoc_filtermap.cpp) --------------------------
     // The one path by which a write into the visible filtered copy reaches
@@ -856,7 +870,11 @@ public:
     bool DeleteTableColumn(int column);
     // Sorts the visible table by a column 0..26; false (nothing done)
     // otherwise. The row map moves with the rows of a sorted filtered copy.
+    // Shows progress with Cancel; false, with the table as it was, when the
+    // user cancelled (WasStepCancelled) or the column is out of range.
     bool SortTable(int column, bool descending);
+    // The last sort or import was cancelled by the user and changed nothing.
+    bool WasStepCancelled() const { return m_stepCancelled; }
 
     // --- image columns -----------------------------------------------------------------------
     bool IsImageColumn(int position) const;

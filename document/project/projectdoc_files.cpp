@@ -5,6 +5,7 @@
 #include "document/project/projectfile.h"
 #include "platform/files.h"
 #include "platform/record.h"
+#include "platform/codepage.h"
 #include "platform/uiservices.h"
 
 #include <QFile>
@@ -23,6 +24,12 @@ std::string localName(const QString& path)
     return QFile::encodeName(path).toStdString();
 }
 
+// The file's name as the progress window shows it.
+std::string shownName(const QString& path)
+{
+    return codepage::FromUnicode(QFileInfo(path).fileName());
+}
+
 void showError(const std::string& text)
 {
     ShowUserMessage(text, {}, MessageIcon::Error);
@@ -36,6 +43,8 @@ bool CVorteplanSoftLabelDoc::OnOpenDocument(const QString& path)
     // font a new project's grids get, so a project looks the same in its
     // grids after it was saved and opened again.
     BuildTableFont();
+    // Cannot be cancelled (a half-read project is no project): says what it does.
+    const CProgress progress("Opening " + shownName(path) + "...", false);
     const QString ext = extensionOf(path);
     const std::string title = QFile::encodeName(QFileInfo(path).completeBaseName()).toStdString();
     if (ext == QLatin1String("proj")) {
@@ -84,6 +93,8 @@ bool CVorteplanSoftLabelDoc::OnSaveDocument(const QString& path)
 
 bool CVorteplanSoftLabelDoc::SaveByExtension(const QString& path)
 {
+    // Cannot be cancelled (the file is written whole or not at all): says what it does.
+    const CProgress progress("Saving " + shownName(path) + "...", false);
     const QString ext = extensionOf(path);
     if (ext == QLatin1String("label"))
         return SaveLabelFile(path);

@@ -76,6 +76,37 @@ std::string_view view(const QByteArray& bytes)
     return std::string_view(bytes.constData(), size_t(bytes.size()));
 }
 
+// Thrown out of a reader's cell sink when the user cancels an import.
+struct ImportCancelled {};
+
+// The progress window of an import: told the file row each cell goes to,
+// it moves every kStride rows and throws ImportCancelled once the user
+// has cancelled. `lines` is about the rows the file holds (0: not known).
+class ImportProgress {
+public:
+    static constexpr int64_t kStride = 65536;
+    explicit ImportProgress(int64_t lines) : m_progress("Importing the table...", true), m_lines(lines) {}
+    void Row(int64_t row)
+    {
+        if (row < m_next)
+            return;
+        m_next = row + kStride;
+        if (!m_progress.Step(m_lines > 0 ? std::min(row, m_lines) : row, m_lines))
+            throw ImportCancelled();
+    }
+
+private:
+    CProgress m_progress;
+    int64_t m_lines;
+    int64_t m_next = kStride;
+};
+
+int64_t lineCount(std::string_view bytes)
+{
+    const int64_t lf = std::count(bytes.begin(), bytes.end(), '\n');
+    return lf > 0 ? lf + 1 : std::count(bytes.begin(), bytes.end(), '\r') + 1;
+}
+
 } // namespace
 
 bool CVorteplanSoftLabelDoc::OpenTableFile(const QString& path)
@@ -125,17 +156,27 @@ bool CVorteplanSoftLabelDoc::ImportTableFile(const QString& path)
         ShowUserMessage(kCorruptTbf, {}, MessageIcon::Error);
         return false;
     }
+    m_stepCancelled = false;
+    const ImportRestorePoint restore = importRestorePoint();
     CDataTableBase& full = *currentSlot().table;
     for (int c = header->columns - header->imageColumns; c < header->columns; ++c)
         full.SetColumnFlag(c, 1);
     ImportLoss loss;
     loss.first = GetTableRowCount();
-    tablefile::ReadTblStream(view(*bytes).substr(header->streamStart),
-                             [&](int64_t row, int column, std::string_view text) {
-                                 loss.note(row, column);
-                                 if (loss.fits(row))
-                                     SetTableCellText(text, int(loss.first + row), column);
-                             });
+    try {
+        ImportProgress progress(0);
+        tablefile::ReadTblStream(view(*bytes).substr(header->streamStart),
+                                 [&](int64_t row, int column, std::string_view text) {
+                                     progress.Row(row);
+                                     loss.note(row, column);
+                                     if (loss.fits(row))
+                                         SetTableCellText(text, int(loss.first + row), column);
+                                 });
+    } catch (const ImportCancelled&) {
+        restoreImport(restore);
+        m_stepCancelled = true;
+        return false;
+    }
     loss.tell();
     return true;
 }
@@ -269,7 +310,13 @@ bool readTextFile(CVorteplanSoftLabelDoc& doc, const QString& path, Read&& read)
     if (!bytes)
         return false;
     ImportLoss loss;
-    const textimport::Report report = read(view(*bytes), textCellSink(doc, loss));
+    const textimport::CellSink store = textCellSink(doc, loss);
+    std::optional<ImportProgress> progress(std::in_place, lineCount(view(*bytes)));
+    const textimport::Report report = read(view(*bytes), [&](int64_t row, int column, std::string& text) {
+        progress->Row(row);
+        store(row, column, text);
+    });
+    progress.reset();
     loss.tell();
     doc.TellImportReport(report);
     return true;
@@ -286,11 +333,50 @@ void CVorteplanSoftLabelDoc::TellImportReport(const textimport::Report& report) 
         ShowUserMessage(message, {}, MessageIcon::Warning);
 }
 
+CVorteplanSoftLabelDoc::ImportRestorePoint CVorteplanSoftLabelDoc::importRestorePoint() const
+{
+    const TableSlot& s = currentSlot();
+    ImportRestorePoint point;
+    point.tableRows = s.table->GetRowCount();
+    point.filteredRows = s.filtered ? s.filtered->GetRowCount() : 0;
+    point.rowMap = s.rowMap;
+    for (int c = 0; c < CDataTableBase::kFlagCount; ++c)
+        point.flags[size_t(c)] = s.table->GetColumnFlag(c);
+    return point;
+}
+
+void CVorteplanSoftLabelDoc::restoreImport(const ImportRestorePoint& point)
+{
+    TableSlot& s = currentSlot();
+    s.table->KeepFirstRows(point.tableRows);
+    if (s.filtered)
+        s.filtered->KeepFirstRows(point.filteredRows);
+    s.rowMap = point.rowMap;
+    for (int c = 0; c < CDataTableBase::kFlagCount; ++c)
+        s.table->SetColumnFlag(c, point.flags[size_t(c)]);
+}
+
+// An import writes only into rows it appends: a cancelled one drops them.
+bool CVorteplanSoftLabelDoc::readTextImport(const std::function<bool()>& read)
+{
+    m_stepCancelled = false;
+    const ImportRestorePoint restore = importRestorePoint();
+    try {
+        return read();
+    } catch (const ImportCancelled&) {
+        restoreImport(restore);
+        m_stepCancelled = true;
+        return false;
+    }
+}
+
 bool CVorteplanSoftLabelDoc::ReadDelimitedTextFile(const QString& path, char delimiter, int charSet)
 {
     const int codePage = tableCodePage();
-    return readTextFile(*this, path, [&](std::string_view file, const textimport::CellSink& sink) {
-        return textimport::ImportDelimited(file, delimiter, charSet, codePage, sink);
+    return readTextImport([&] {
+        return readTextFile(*this, path, [&](std::string_view file, const textimport::CellSink& sink) {
+            return textimport::ImportDelimited(file, delimiter, charSet, codePage, sink);
+        });
     });
 }
 
@@ -298,7 +384,9 @@ bool CVorteplanSoftLabelDoc::ReadFixedWidthTextFile(const QString& path, const s
                                                     int charSet)
 {
     const int codePage = tableCodePage();
-    return readTextFile(*this, path, [&](std::string_view file, const textimport::CellSink& sink) {
-        return textimport::ImportFixedWidth(file, widths, charSet, codePage, sink);
+    return readTextImport([&] {
+        return readTextFile(*this, path, [&](std::string_view file, const textimport::CellSink& sink) {
+            return textimport::ImportFixedWidth(file, widths, charSet, codePage, sink);
+        });
     });
 }

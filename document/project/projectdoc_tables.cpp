@@ -11,6 +11,7 @@
 
 #include "platform/codepage.h"
 #include "platform/modeltext.h"
+#include "platform/numberformat.h"
 #include "platform/uiservices.h"
 
 #include <algorithm>
@@ -320,15 +321,24 @@ bool CVorteplanSoftLabelDoc::DeleteTableColumn(int column)
 
 bool CVorteplanSoftLabelDoc::SortTable(int column, bool descending)
 {
+    m_stepCancelled = false;
     if (column < 0 || column > CDataTableBase::kColumnCount)
         return false;
     TableSlot& s = currentSlot();
+    CProgress progress("Sorting the table...", true);
+    const CDataTableBase::ProgressStep step = [&progress](int64_t done, int64_t total) {
+        return progress.Step(done, total);
+    };
+    const char separator = CurrentNumberLocale().decimalSeparator;
     if (!IsTableFilterEnabled()) {
-        s.table->SortRows(column, descending);
-        return true;
+        m_stepCancelled = !s.table->SortRows(column, descending, separator, step, nullptr);
+        return !m_stepCancelled;
     }
     std::vector<int> origin;
-    s.filtered->SortRows(column, descending, origin);
+    if (!s.filtered->SortRows(column, descending, separator, step, &origin)) {
+        m_stepCancelled = true;
+        return false;
+    }
     // The row map follows its rows: writes into a sorted row and deleting
     // it still reach the full row it came from.
     std::vector<int32_t> entries(origin.size());

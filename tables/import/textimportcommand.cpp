@@ -39,6 +39,10 @@ bool ImportTextFileIntoCurrentTable(CVorteplanSoftLabelDoc& doc, QWidget* parent
         WriteInt(kTextImport, kImportDelimiter, int8_t(options.delimiter));
         read = doc.ReadDelimitedTextFile(*path, options.delimiter, options.charSet);
     }
+    if (!read && doc.WasStepCancelled()) {
+        doc.ForgetTableUndoState(); // the table is as it was
+        return false;
+    }
     if (!read) {
         std::string text = "Can not open file " + codepage::FromUnicode(*path, tableCodePage);
         const QFileInfo file(*path);

@@ -334,6 +334,8 @@ void CVorteplanSoftTableView::SortCommand(bool descending)
     m_doc->SaveTableUndoState();
     if (m_doc->SortTable(m_nCurrentColumn - 1, descending))
         repaintAll();
+    else if (m_doc->WasStepCancelled())
+        m_doc->ForgetTableUndoState(); // the table is as it was
 }
 
 // --- navigation ----------------------------------------------------------------------------

@@ -6,14 +6,18 @@
 
 #include "platform/recordingui.h"
 #include "support/bytes.h"
+#include "support/widgettest.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QMimeData>
 #include <QPalette>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QStyle>
 #include <QUrl>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -237,4 +241,46 @@ TEST(QtUiServices, DesktopCallsAndSystemLook)
         EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     }
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// A long step's window: over the active main window and drawn when it
+// opens, inner steps' texts in the one window, Cancel answered by the next
+// step, closed with the outermost step.
+TEST(QtUiServices, ProgressWindowOverTheMainWindowWithCancel)
+{
+    QWidget main;
+    main.setGeometry(310, 220, 900, 640);
+    ASSERT_TRUE(widgettest::ShowAndWait(&main));
+    main.activateWindow();
+    QTRY_VERIFY(QApplication::activeWindow() == &main);
+    CQtUiServices ui;
+    const auto dialogs = [] {
+        std::vector<QProgressDialog*> open;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible())
+                open.push_back(d);
+        return open;
+    };
+    ui.BeginProgress("Sorting the table...", true);
+    ASSERT_EQ(dialogs().size(), 1u);
+    QProgressDialog* shown = dialogs().front();
+    EXPECT_TRUE(shown->windowHandle() && shown->windowHandle()->isExposed());
+    EXPECT_TRUE(main.frameGeometry().contains(shown->frameGeometry()));
+    EXPECT_EQ(shown->labelText(), "Sorting the table...");
+    ui.BeginProgress("Importing the table...", false);
+    EXPECT_EQ(dialogs().size(), 1u);
+    EXPECT_EQ(shown->labelText(), "Importing the table...");
+    ui.EndProgress();
+    EXPECT_EQ(shown->labelText(), "Sorting the table...");
+
+    EXPECT_TRUE(ui.StepProgress(int64_t(3) << 40, int64_t(4) << 40));
+    EXPECT_EQ(shown->value(), 750) << "totals beyond int are scaled";
+    QPushButton* cancel = shown->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    EXPECT_FALSE(ui.StepProgress(int64_t(7) << 38, int64_t(4) << 40));
+    EXPECT_FALSE(ui.StepProgress(int64_t(8) << 38, int64_t(4) << 40)) << "stays cancelled";
+    ui.EndProgress();
+    EXPECT_TRUE(dialogs().empty());
+    EXPECT_TRUE(ui.StepProgress(1, 2)) << "no window: nothing to cancel";
 }

@@ -143,6 +143,9 @@ TEST_F(ProjectTest, FiveTemplatesAndFourTablesWithTheirNames)
     doc.AddTabObserver(&tabs);
     ASSERT_TRUE(doc.Open(path("five.proj")));
     EXPECT_TRUE(m_ui.messages.empty());
+    // What it does is said while it does it; no Cancel is asked about.
+    EXPECT_EQ(m_ui.progressTexts, std::vector<std::string>{"Opening five.proj..."});
+    EXPECT_EQ(m_ui.progressDepth, 0);
     EXPECT_EQ(doc.GetPathName(), path("five.proj"));
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.GetTemplateCount(), 5);
@@ -153,6 +156,10 @@ TEST_F(ProjectTest, FiveTemplatesAndFourTablesWithTheirNames)
     EXPECT_EQ(doc.GetTable(3)->GetCellText(0, 1), "b");
     EXPECT_EQ(doc.GetStackedLayout(4), 1);
     EXPECT_EQ(tabs.events, (std::vector<std::string>{"T+3:", "T*3", "T+4:", "T*4", "T*0", "D+3:Table"}));
+
+    ASSERT_TRUE(doc.OnSaveDocument(path("again.proj")));
+    EXPECT_EQ(m_ui.progressTexts.back(), "Saving again.proj...");
+    EXPECT_EQ(m_ui.progressDepth, 0);
 
     // Saved again: 5 templates and 4 tables, names kept.
     const std::string again = written(doc);

@@ -614,3 +614,73 @@ TEST_F(ProjectTest, EveryTableStepIsUndoneWhole)
             EXPECT_EQ(doc->GetTable(0)->GetRowCount(), 3);
         }
 }
+
+namespace {
+QString g_rowsFile; // the text file the import rows read
+} // namespace
+
+// A long sort or import shows progress; Cancel at any step leaves every
+// part of the table as it was and no window open.
+TEST_F(ProjectTest, CancelledLongTableStepsLeaveTheTableAsItWas)
+{
+    constexpr int kRows = 70000; // an import of them takes one step
+    std::string text;
+    for (int r = 0; r < kRows; ++r)
+        text += "T" + std::to_string(r) + ";3G" + std::to_string(r % 9) + "\r\n";
+    g_rowsFile = path("rows.txt");
+    writeFile(g_rowsFile, text);
+    const std::vector<TableStep> steps{
+        {"sort", [](CVorteplanSoftLabelDoc& d) { EXPECT_FALSE(d.SortTable(0, true)); }},
+        {"sort of the second column", [](CVorteplanSoftLabelDoc& d) { EXPECT_FALSE(d.SortTable(1, false)); }},
+        {"text import", [](CVorteplanSoftLabelDoc& d) { EXPECT_FALSE(d.ReadDelimitedTextFile(g_rowsFile, ';', 0)); }},
+    };
+    for (const bool filterOn : {true, false})
+        for (const TableStep& s : steps)
+            for (const int cancelAt : {0, 1}) {
+                if (cancelAt > 0 && std::string(s.name) == "text import")
+                    continue;
+                SCOPED_TRACE(std::string(s.name) + (filterOn ? ", filter on" : ", filter off") + ", cancel at " +
+                             std::to_string(cancelAt));
+                std::unique_ptr<CVorteplanSoftLabelDoc> doc = cableDocument(false);
+                for (int r = 3; r < kRows; ++r) {
+                    doc->GetTable(0)->SetCellText(r, 0, "W" + std::to_string(r * 7919 % kRows));
+                    doc->GetTable(0)->SetCellText(r, 1, r % 3 ? "3G1.5" : "5G2.5");
+                }
+                if (filterOn)
+                    doc->EnableTableFilter();
+                const TableStateSeen before(*doc);
+                m_ui.progressSteps.clear();
+                m_ui.progressTexts.clear();
+                m_ui.cancelAtStep = cancelAt;
+                s.step(*doc);
+                EXPECT_TRUE(doc->WasStepCancelled());
+                EXPECT_EQ(m_ui.progressDepth, 0) << "the window closes";
+                ASSERT_EQ(int(m_ui.progressSteps.size()), cancelAt + 1) << "no step after Cancel";
+                EXPECT_EQ(m_ui.progressTexts.size(), 1u);
+                const TableStateSeen after(*doc);
+                EXPECT_EQ(after.full, before.full);
+                EXPECT_EQ(after.filtered, before.filtered);
+                EXPECT_TRUE(after == before) << "maps, in-step state";
+            }
+}
+
+// Uncancelled, the progress goes forward to its total and the step is done.
+TEST_F(ProjectTest, LongTableStepsReportTheirProgress)
+{
+    constexpr int kRows = 200000;
+    std::unique_ptr<CVorteplanSoftLabelDoc> doc = cableDocument(false);
+    for (int r = 3; r < kRows; ++r)
+        doc->GetTable(0)->SetCellText(r, 0, std::to_string(r * 7919 % kRows));
+    ASSERT_TRUE(doc->SortTable(0, false));
+    EXPECT_FALSE(doc->WasStepCancelled());
+    EXPECT_EQ(doc->GetTable(0)->GetCellText(0, 0), "1");
+    EXPECT_EQ(doc->GetTable(0)->GetCellText(kRows - 1, 0), "W103");
+    EXPECT_EQ(m_ui.progressTexts, std::vector<std::string>{"Sorting the table..."});
+    ASSERT_GE(m_ui.progressSteps.size(), 10u);
+    for (size_t i = 1; i < m_ui.progressSteps.size(); ++i) {
+        EXPECT_GT(m_ui.progressSteps[i].first, m_ui.progressSteps[i - 1].first);
+        EXPECT_EQ(m_ui.progressSteps[i].second, m_ui.progressSteps[0].second);
+    }
+    EXPECT_LE(m_ui.progressSteps.back().first, m_ui.progressSteps.back().second);
+    EXPECT_GE(m_ui.progressSteps.back().first * 10, m_ui.progressSteps.back().second * 9) << "near the end";
+}

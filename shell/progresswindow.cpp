@@ -1,0 +1,77 @@
+#include "shell/progresswindow.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QProgressDialog>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace {
+
+// How often a step that keeps the thread lets the window take its events.
+constexpr qint64 kEventIntervalMs = 40;
+
+} // namespace
+
+CProgressWindow::CProgressWindow(QWidget* over, const QString& text, bool cancellable)
+{
+    m_dialog = new QProgressDialog(text, cancellable ? QObject::tr("Cancel") : QString(), 0, 0, over);
+    m_dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_dialog->setWindowModality(Qt::ApplicationModal);
+    m_dialog->setWindowTitle(QApplication::applicationDisplayName());
+    m_dialog->setMinimumDuration(0);
+    m_dialog->setAutoClose(false);
+    m_dialog->setAutoReset(false);
+    if (!cancellable)
+        m_dialog->setCancelButton(nullptr);
+    m_dialog->adjustSize();
+    if (over) {
+        const QRect frame = over->window()->frameGeometry();
+        m_dialog->move(frame.center() - QPoint(m_dialog->width() / 2, m_dialog->height() / 2));
+    }
+    m_dialog->show();
+    // The window system maps the window a moment later; until it has, it
+    // would stay empty while the step keeps the thread.
+    const QDeadlineTimer deadline(500);
+    while (!(m_dialog->windowHandle() && m_dialog->windowHandle()->isExposed()) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    m_dialog->repaint();
+    m_sinceEvents.start();
+}
+
+CProgressWindow::~CProgressWindow()
+{
+    delete m_dialog;
+}
+
+void CProgressWindow::SetText(const QString& text)
+{
+    if (!m_dialog)
+        return;
+    m_dialog->setLabelText(text);
+    m_dialog->repaint();
+}
+
+bool CProgressWindow::Step(int64_t done, int64_t total)
+{
+    if (!m_dialog || m_cancelled)
+        return !m_cancelled;
+    // QProgressDialog counts in int: large totals are scaled to 1/1000s.
+    const int maximum = total > 0 ? 1000 : 0;
+    const int value = total > 0 ? int(std::clamp<int64_t>(done * 1000 / total, 0, 1000)) : 0;
+    if (m_dialog->maximum() != maximum)
+        m_dialog->setRange(0, maximum);
+    m_dialog->setValue(value);
+    if (m_sinceEvents.elapsed() >= kEventIntervalMs)
+        serviceEvents();
+    if (m_dialog && m_dialog->wasCanceled())
+        m_cancelled = true;
+    return !m_cancelled;
+}
+
+void CProgressWindow::serviceEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    m_sinceEvents.restart();
+}
