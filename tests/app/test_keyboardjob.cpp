@@ -18,6 +18,9 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QPrintDialog>
+#include <QPushButton>
 #include <QMenu>
 #include <QScreen>
 #include <QLabel>
@@ -297,6 +300,45 @@ TEST_F(KeyboardJob, LongRecentNamesAreCutInTheMiddleAndAGrowingDialogStaysOnTheS
     dialog.resize(area.width() / 2, area.height() - 20);
     QApplication::processEvents();
     EXPECT_TRUE(area.contains(dialog.frameGeometry())) << dialog.frameGeometry().y() << " " << dialog.frameGeometry().height();
+    dialog.hide();
+
+    // The print dialog itself, grown by its Options >> where a small
+    // notebook's screen (600 px high) leaves it no room below: Print and
+    // Cancel stay in sight.
+    ASSERT_NE(newProjectWithStockLabel(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(activateMainWindow());
+    bool grown = false;
+    ModalHandler print([&](QWidget* modal) {
+        auto* buttons = modal->findChild<QDialogButtonBox*>();
+        if (!qobject_cast<QPrintDialog*>(modal) || !buttons) {
+            QTest::keyClick(modal, Qt::Key_Escape);
+            return;
+        }
+        QAbstractButton* options = nullptr;
+        for (QAbstractButton* b : buttons->buttons())
+            if (b->text().contains(QStringLiteral("Options")))
+                options = b;
+        QAbstractButton* cancel = buttons->button(QDialogButtonBox::Cancel);
+        ASSERT_NE(options, nullptr);
+        ASSERT_NE(cancel, nullptr);
+        const int before = modal->height();
+        modal->move(modal->x(), area.bottom() - modal->frameGeometry().height() - 10);
+        QApplication::processEvents();
+        options->click();
+        grown = QTest::qWaitFor([&] { return modal->height() > before; }, 3000);
+        QApplication::processEvents();
+        for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{buttons->button(QDialogButtonBox::Ok), cancel}) {
+            ASSERT_NE(b, nullptr);
+            const QRect shown(b->mapToGlobal(QPoint(0, 0)), b->size());
+            EXPECT_TRUE(area.contains(shown)) << b->text().toStdString() << " at " << shown.y() << ", screen to "
+                                              << area.bottom();
+        }
+        EXPECT_TRUE(area.contains(modal->frameGeometry())) << modal->frameGeometry().y() << " + " << modal->height();
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    key(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return print.done(); }, 10000)) << (ui.messages.empty() ? std::string("no message") : ui.messages.front().text);
+    EXPECT_TRUE(grown);
 }
 
 } // namespace
