@@ -18,6 +18,10 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QKeySequence>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QToolButton>
 #include <QDialogButtonBox>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -180,6 +184,64 @@ TEST_F(KeyboardJob, EveryTabsKeyTipsAreUniqueAndReachTheirElements)
             ASSERT_NO_FATAL_FAILURE(activateCanvas(activeChild()));
         }
     }
+}
+
+// Every entry of the File menu and of its sub-menus has a key of its own,
+// shown underlined; the keys work: File by its tip, P for the Print menu,
+// U for Print Setup.
+TEST_F(KeyboardJob, EveryFileMenuEntryHasAKeyOfItsOwn)
+{
+    QMenu* file = frame->Ribbon()->ApplicationMenu();
+    std::vector<QMenu*> menus{file};
+    for (QAction* a : file->actions())
+        if (a->menu())
+            menus.push_back(a->menu());
+    EXPECT_EQ(menus.size(), 3u); // New and Print open menus
+    for (QMenu* menu : menus) {
+        std::set<QString> seen;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            const QString key = QKeySequence::mnemonic(a->text()).toString();
+            EXPECT_FALSE(key.isEmpty()) << a->text().toStdString();
+            EXPECT_TRUE(seen.insert(key).second) << a->text().toStdString();
+        }
+    }
+
+    QString fileTip;
+    for (const CRibbonKeyTips::Tip& tip : tips->TopTips())
+        if (tip.widget.data() == static_cast<QWidget*>(frame->Ribbon()->ApplicationButton()))
+            fileTip = tip.keys;
+    ASSERT_FALSE(fileTip.isEmpty());
+    QSignalSpy sent(frame->Ribbon(), &CRibbonBar::commandSent);
+    // The menus run loops of their own: the keys go in as they open.
+    QMenu* printMenu = nullptr;
+    for (QAction* a : file->actions())
+        if (a->menu() && a->data().toInt() == cmd::kFilePrint)
+            printMenu = a->menu();
+    ASSERT_NE(printMenu, nullptr);
+    int step = 0;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (step == 0 && file->isVisible()) {
+            step = 1;
+            QTest::keyClick(file, Qt::Key_P);
+        } else if (step == 1 && printMenu->isVisible()) {
+            step = 2;
+            QTest::keyClick(printMenu, Qt::Key_U);
+        }
+    });
+    poll.start();
+    // The print set-up dialog that follows is left with Escape.
+    ModalHandler setupDialog([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    alt();
+    keys(fileTip);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return step == 2 && !file->isVisible(); }, 5000)) << step;
+    bool setup = false;
+    for (const QList<QVariant>& signal : sent)
+        setup = setup || signal.at(0).toInt() == cmd::kFilePrintSetup;
+    EXPECT_TRUE(setup);
 }
 
 TEST_F(KeyboardJob, AStockLabelJobByKeysAlone)
