@@ -8,6 +8,7 @@
 #include "shell/dialogonscreen.h"
 #include "shell/frame/commandicons.h"
 #include "shell/frame/looks.h"
+#include "shell/frame/menukeys.h"
 #include "shell/frame/ribbonkeytips.h"
 #include "shell/frame/ribbonpage.h"
 #include "shell/frame/ribbonicons.h"
@@ -239,6 +240,14 @@ void CRibbonBar::buildMainPanel(const std::vector<RibbonEntry>& table)
             break;
         }
     }
+    // Every entry reachable by a key of its own.
+    std::map<int, QChar> tableKeys;
+    for (const RibbonEntry& entry : table)
+        if ((entry.kind == RibbonKind::MainButton || entry.kind == RibbonKind::MainSubButton ||
+             entry.kind == RibbonKind::MainBottomButton) &&
+            !entry.keyTips.isEmpty())
+            tableKeys.emplace(entry.id, entry.keyTips.front());
+    GiveMenuKeys(m_appMenu, tableKeys);
     // Menus are as wide as their entries, not their headings: make room for
     // the headings too.
     for (QMenu* menu : m_appMenu->findChildren<QMenu*>()) {

@@ -7,6 +7,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMargin = 3;
@@ -103,9 +105,35 @@ void CRibbonPage::Relayout()
         collapse[i] = true;
         needed += m_panels[i].button->sizeHint().width() - m_panels[i].width;
     }
-    for (size_t i = 0; i < m_panels.size(); ++i)
+    bool changed = false;
+    for (size_t i = 0; i < m_panels.size(); ++i) {
+        changed = changed || m_panels[i].collapsed != collapse[i];
         setCollapsed(m_panels[i], collapse[i]);
+    }
+    if (changed)
+        restoreTabOrder();
     m_relaying = false;
+}
+
+void CRibbonPage::restoreTabOrder()
+{
+    // A panel that comes back from its popup joins the window's focus chain
+    // at its end; Tab takes the panels in their order again, each panel's
+    // own stops (and a collapsed panel's button) as they were.
+    const auto panelOf = [this](const QWidget* w) {
+        for (size_t i = 0; i < m_panels.size(); ++i)
+            if (m_panels[i].button == w || (!m_panels[i].collapsed && m_panels[i].frame->isAncestorOf(w)))
+                return int(i);
+        return -1;
+    };
+    std::vector<std::pair<int, QWidget*>> stops;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+            if (const int panel = panelOf(w); panel >= 0)
+                stops.emplace_back(panel, w);
+    std::stable_sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1].second, stops[i].second);
 }
 
 void CRibbonPage::ShowCollapsedPanel(int i)

@@ -46,6 +46,7 @@ private:
         int width = 0; // the panel's own width, measured while shown
     };
     void setCollapsed(Entry& entry, bool collapsed);
+    void restoreTabOrder();
 
     QHBoxLayout* m_layout = nullptr;
     std::vector<Entry> m_panels;

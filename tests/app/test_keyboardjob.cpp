@@ -18,6 +18,13 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QKeySequence>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QToolButton>
+#include <QDialogButtonBox>
+#include <QPrintDialog>
+#include <QPushButton>
 #include <QMenu>
 #include <QScreen>
 #include <QLabel>
@@ -179,6 +186,64 @@ TEST_F(KeyboardJob, EveryTabsKeyTipsAreUniqueAndReachTheirElements)
     }
 }
 
+// Every entry of the File menu and of its sub-menus has a key of its own,
+// shown underlined; the keys work: File by its tip, P for the Print menu,
+// U for Print Setup.
+TEST_F(KeyboardJob, EveryFileMenuEntryHasAKeyOfItsOwn)
+{
+    QMenu* file = frame->Ribbon()->ApplicationMenu();
+    std::vector<QMenu*> menus{file};
+    for (QAction* a : file->actions())
+        if (a->menu())
+            menus.push_back(a->menu());
+    EXPECT_EQ(menus.size(), 3u); // New and Print open menus
+    for (QMenu* menu : menus) {
+        std::set<QString> seen;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            const QString key = QKeySequence::mnemonic(a->text()).toString();
+            EXPECT_FALSE(key.isEmpty()) << a->text().toStdString();
+            EXPECT_TRUE(seen.insert(key).second) << a->text().toStdString();
+        }
+    }
+
+    QString fileTip;
+    for (const CRibbonKeyTips::Tip& tip : tips->TopTips())
+        if (tip.widget.data() == static_cast<QWidget*>(frame->Ribbon()->ApplicationButton()))
+            fileTip = tip.keys;
+    ASSERT_FALSE(fileTip.isEmpty());
+    QSignalSpy sent(frame->Ribbon(), &CRibbonBar::commandSent);
+    // The menus run loops of their own: the keys go in as they open.
+    QMenu* printMenu = nullptr;
+    for (QAction* a : file->actions())
+        if (a->menu() && a->data().toInt() == cmd::kFilePrint)
+            printMenu = a->menu();
+    ASSERT_NE(printMenu, nullptr);
+    int step = 0;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (step == 0 && file->isVisible()) {
+            step = 1;
+            QTest::keyClick(file, Qt::Key_P);
+        } else if (step == 1 && printMenu->isVisible()) {
+            step = 2;
+            QTest::keyClick(printMenu, Qt::Key_U);
+        }
+    });
+    poll.start();
+    // The print set-up dialog that follows is left with Escape.
+    ModalHandler setupDialog([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    alt();
+    keys(fileTip);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return step == 2 && !file->isVisible(); }, 5000)) << step;
+    bool setup = false;
+    for (const QList<QVariant>& signal : sent)
+        setup = setup || signal.at(0).toInt() == cmd::kFilePrintSetup;
+    EXPECT_TRUE(setup);
+}
+
 TEST_F(KeyboardJob, AStockLabelJobByKeysAlone)
 {
     key(Qt::Key_N, Qt::ControlModifier);
@@ -297,6 +362,45 @@ TEST_F(KeyboardJob, LongRecentNamesAreCutInTheMiddleAndAGrowingDialogStaysOnTheS
     dialog.resize(area.width() / 2, area.height() - 20);
     QApplication::processEvents();
     EXPECT_TRUE(area.contains(dialog.frameGeometry())) << dialog.frameGeometry().y() << " " << dialog.frameGeometry().height();
+    dialog.hide();
+
+    // The print dialog itself, grown by its Options >> where a small
+    // notebook's screen (600 px high) leaves it no room below: Print and
+    // Cancel stay in sight.
+    ASSERT_NE(newProjectWithStockLabel(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(activateMainWindow());
+    bool grown = false;
+    ModalHandler print([&](QWidget* modal) {
+        auto* buttons = modal->findChild<QDialogButtonBox*>();
+        if (!qobject_cast<QPrintDialog*>(modal) || !buttons) {
+            QTest::keyClick(modal, Qt::Key_Escape);
+            return;
+        }
+        QAbstractButton* options = nullptr;
+        for (QAbstractButton* b : buttons->buttons())
+            if (b->text().contains(QStringLiteral("Options")))
+                options = b;
+        QAbstractButton* cancel = buttons->button(QDialogButtonBox::Cancel);
+        ASSERT_NE(options, nullptr);
+        ASSERT_NE(cancel, nullptr);
+        const int before = modal->height();
+        modal->move(modal->x(), area.bottom() - modal->frameGeometry().height() - 10);
+        QApplication::processEvents();
+        options->click();
+        grown = QTest::qWaitFor([&] { return modal->height() > before; }, 3000);
+        QApplication::processEvents();
+        for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{buttons->button(QDialogButtonBox::Ok), cancel}) {
+            ASSERT_NE(b, nullptr);
+            const QRect shown(b->mapToGlobal(QPoint(0, 0)), b->size());
+            EXPECT_TRUE(area.contains(shown)) << b->text().toStdString() << " at " << shown.y() << ", screen to "
+                                              << area.bottom();
+        }
+        EXPECT_TRUE(area.contains(modal->frameGeometry())) << modal->frameGeometry().y() << " + " << modal->height();
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    key(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return print.done(); }, 10000)) << (ui.messages.empty() ? std::string("no message") : ui.messages.front().text);
+    EXPECT_TRUE(grown);
 }
 
 } // namespace

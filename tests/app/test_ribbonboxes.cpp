@@ -29,6 +29,7 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 
 namespace story {
@@ -356,6 +357,83 @@ TEST_F(RibbonBoxTest, LeavingABoxAppliesWhatWasTypedOnce)
         }
     }
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+}
+
+// Tab and Shift+Tab take the boxes of a page in the order the panels are
+// read: panel by panel from the left, a column from the top down; also
+// once a narrow window folded panels up and a wide one unfolded them.
+TEST_F(RibbonBoxTest, TabTakesTheBoxesInPanelOrder)
+{
+    const auto pageShown = [this]() -> QWidget* {
+        for (auto* page : frame->Ribbon()->findChildren<CRibbonPage*>())
+            if (page->isVisible())
+                return page;
+        return nullptr;
+    };
+    // The box a focus widget belongs to (a combo box's edit field: the combo box).
+    const auto boxOf = [](QWidget* w) -> QWidget* {
+        for (; w; w = w->parentWidget())
+            if (w->property("commandId").isValid() && (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)))
+                return w;
+        return nullptr;
+    };
+    for (const int narrowFirst : {0, 1024}) {
+        if (narrowFirst) {
+            frame->resize(narrowFirst, 768);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return frame->width() == narrowFirst; }, 3000));
+            for (int c = 0; c < frame->Ribbon()->GetCategoryCount(); ++c) {
+                frame->Ribbon()->SetActiveCategory(c);
+                QApplication::processEvents();
+            }
+            frame->resize(1366, 768);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return frame->width() == 1366; }, 3000));
+        }
+        for (int c = 0; c < frame->Ribbon()->GetCategoryCount(); ++c) {
+            SCOPED_TRACE(frame->Ribbon()->GetCategoryName(c).toStdString() + (narrowFirst ? ", after a narrow window" : ""));
+            frame->Ribbon()->SetActiveCategory(c);
+            ASSERT_NO_FATAL_FAILURE(activateCanvas(child));
+            frame->UpdateCommandUI();
+            QWidget* page = pageShown();
+            ASSERT_NE(page, nullptr);
+            // Where the boxes stand on the screen.
+            std::vector<QWidget*> boxes;
+            for (QWidget* w : page->findChildren<QWidget*>())
+                if (w->isVisible() && w->isEnabled() && boxOf(w) == w)
+                    boxes.push_back(w);
+            const auto at = [page](QWidget* w) { return w->parentWidget()->mapTo(page, QPoint(0, 0)); };
+            std::sort(boxes.begin(), boxes.end(), [&](QWidget* a, QWidget* b) {
+                return std::pair(at(a).x(), at(a).y()) < std::pair(at(b).x(), at(b).y());
+            });
+            if (boxes.size() < 2)
+                continue;
+            for (const bool back : {false, true}) {
+                std::vector<QWidget*> expected = boxes;
+                if (back)
+                    std::reverse(expected.begin(), expected.end());
+                QLineEdit* first = editOf(expected.front());
+                QTest::mouseClick(first, Qt::LeftButton, Qt::NoModifier, QPoint(4, first->height() / 2));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return boxOf(QApplication::focusWidget()) == expected.front(); }, 3000));
+                std::vector<QWidget*> visited{expected.front()};
+                // On through the page's buttons until the focus leaves the page.
+                for (int presses = 0; presses < 200; ++presses) {
+                    ASSERT_NO_FATAL_FAILURE(back ? key(Qt::Key_Backtab, Qt::ShiftModifier) : key(Qt::Key_Tab));
+                    QWidget* now = QApplication::focusWidget();
+                    if (!now || !page->isAncestorOf(now))
+                        break;
+                    if (QWidget* box = boxOf(now); box && box != visited.back())
+                        visited.push_back(box);
+                }
+                const auto names = [](const std::vector<QWidget*>& list) {
+                    std::string text;
+                    for (QWidget* w : list)
+                        text += w->property("commandId").toString().toStdString() + " ";
+                    return text;
+                };
+                EXPECT_EQ(names(visited), names(expected)) << (back ? "Shift+Tab" : "Tab");
+            }
+        }
+    }
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 } // namespace
