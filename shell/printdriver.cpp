@@ -279,7 +279,7 @@ CPrintDriver::Result CPrintDriver::PrintDocument(CVorteplanSoftLabelDoc& doc, QP
     // whole; a printer queue prints what it is sent, so the run is drawn
     // once on a stand-in first and sent only when every label could be.
     std::optional<FileOutput> file;
-    if (printer.outputFormat() == QPrinter::PdfFormat) {
+    if (printer.outputFormat() == QPrinter::PdfFormat && !job.asQueue) {
         file.emplace(printer, doc.GetCurrentTemplate().GetLabel());
         if (!file->Open()) {
             ShowUserMessage(kPrinterNotStarted, {}, MessageIcon::Error);

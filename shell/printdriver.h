@@ -48,6 +48,9 @@ public:
         // The caller has run the document's checks before printing (and
         // the user has answered their question): they are not run again.
         bool checked = false;
+        // The printer is sent the run as a queue is, even when it writes a
+        // PDF file (tests run a queue's run without a queue).
+        bool asQueue = false;
     };
 
     struct Result {

@@ -525,7 +525,8 @@ public:
     // failure stays in the document.
     ProjectReadStatus ReadProjectFile(const QString& path);
     // The largest project or ".tbf" file written and read, so that every
-    // file the program writes opens again (1 GiB; tests lower it).
+    // file the program writes opens again, and the largest text file
+    // imported (1 GiB; tests lower it).
     void SetMaxFileBytes(int64_t bytes) { m_maxFileBytes = bytes; }
     int64_t GetMaxFileBytes() const { return m_maxFileBytes; }
     // Why a file of `size` bytes is not written, or one over the limit not

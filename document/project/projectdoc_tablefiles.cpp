@@ -306,7 +306,7 @@ textimport::CellSink textCellSink(CVorteplanSoftLabelDoc& doc, ImportLoss& loss)
 template <class Read>
 bool readTextFile(CVorteplanSoftLabelDoc& doc, const QString& path, Read&& read)
 {
-    const std::optional<QByteArray> bytes = readFile(path, textimport::kMaxFileSize);
+    const std::optional<QByteArray> bytes = readFile(path, doc.GetMaxFileBytes());
     if (!bytes)
         return false;
     ImportLoss loss;

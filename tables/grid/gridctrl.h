@@ -5,6 +5,7 @@
 // in virtual mode nothing but counts and sizes, asking its owner for every
 // cell it draws. Everything the user does is reported to the owner
 // (CGridOwner), in the order the calls are made.
+#include "platform/uiservices.h"
 #include "tables/grid/cellrange.h"
 #include "tables/grid/gridcell.h"
 #include "tables/grid/griddefaultcell.h"
@@ -90,6 +91,9 @@ public:
     void SetHeaderSort(bool on) { m_sortOnClick = on; }
     void SetDragAndDrop(bool on);
     bool GetDragAndDrop() const { return m_dragAndDrop; }
+    // The longest text a drop takes (kMaxClipboardTextBytes unless lowered,
+    // as tests do); a longer one is refused whole.
+    void SetMaxDropTextBytes(size_t bytes) { m_maxDropTextBytes = bytes; }
     void SetRowResize(bool on) { m_allowRowResize = on; }
     void SetColumnResize(bool on) { m_allowColumnResize = on; }
     void SetAutoSizeStyle(int style) { m_autoSizeStyle = style; }
@@ -282,6 +286,7 @@ private:
     COLORREF m_sysWindowText, m_sysWindow, m_sysBtnFace, m_sysBtnShadow;
     int m_gridLines = GVL_BOTH;
 
+    size_t m_maxDropTextBytes = kMaxClipboardTextBytes;
     bool m_editable = true, m_dragAndDrop = false, m_listMode = false, m_singleRowSelection = false;
     bool m_singleColSelection = false, m_allowDraw = true, m_enableSelection = true;
     bool m_fixedRowSelection = true, m_fixedColumnSelection = true, m_sortOnClick = false;

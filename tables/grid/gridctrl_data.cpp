@@ -211,10 +211,10 @@ bool CGridCtrl::OnDrop(const QMimeData* data, int effect, QPoint point)
         // A part of the text would paste part of a row or of a cell.
         const QString text = data->text();
         std::string bytes;
-        if (size_t(text.size()) <= kMaxClipboardTextBytes)
+        if (size_t(text.size()) <= m_maxDropTextBytes)
             bytes = modeltext::FromEditor(text, CodePage());
-        if (size_t(text.size()) > kMaxClipboardTextBytes || bytes.size() > kMaxClipboardTextBytes) {
-            Ui().ShowMessage(UserMessage{TextTooLongMessage(kMaxClipboardTextBytes), {}, MessageIcon::Warning});
+        if (size_t(text.size()) > m_maxDropTextBytes || bytes.size() > m_maxDropTextBytes) {
+            Ui().ShowMessage(UserMessage{TextTooLongMessage(m_maxDropTextBytes), {}, MessageIcon::Warning});
             return false;
         }
         PasteTextToGrid(cell, bytes, false);

@@ -76,12 +76,14 @@ ExcelImportResult CExcelFileManager::Import(const QString& path, const CDataTabl
     ExcelImportResult result;
     // Read-only, and only a regular file: a FIFO or device must not block.
     files::FileError error = files::FileError::None;
-    if (const std::optional<QByteArray> bytes = files::ReadRegularFile(path, kMaxFileSize, &error))
+    if (const std::optional<QByteArray> bytes = files::ReadRegularFile(path, m_maxFileBytes, &error))
         result = ImportData(std::string_view(bytes->constData(), size_t(bytes->size())),
                             QFileInfo(path).fileName(), current);
     else if (error == files::FileError::TooLarge)
-        result.reason = "the file is larger than " + std::to_string(kMaxFileSize >> 20) +
-                        " MB, the most the program imports";
+        result.reason = "the file is larger than " +
+                        (m_maxFileBytes >= (1 << 20) ? std::to_string(m_maxFileBytes >> 20) + " MB"
+                                                     : std::to_string(m_maxFileBytes) + " bytes") +
+                        ", the most the program imports";
     if (result.status == ExcelImportResult::Status::Ok && result.columnsPastZ)
         ShowUserMessage("The sheet has cells after column Z: the table has columns A to Z only, and they have not "
                         "been imported.",

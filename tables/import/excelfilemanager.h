@@ -62,8 +62,11 @@ public:
 
     // Largest file the import reads.
     static constexpr qint64 kMaxFileSize = qint64(512) << 20;
+    // The largest file Import reads (kMaxFileSize unless lowered, as tests do).
+    void SetMaxFileBytes(qint64 bytes) { m_maxFileBytes = bytes; }
 
 private:
+    qint64 m_maxFileBytes = kMaxFileSize;
     CExcelSheetChooser& m_chooser;
     char m_decimalSeparator;
     int m_codePage;

@@ -46,9 +46,11 @@ bool ImportTextFileIntoCurrentTable(CVorteplanSoftLabelDoc& doc, QWidget* parent
     if (!read) {
         std::string text = "Can not open file " + codepage::FromUnicode(*path, tableCodePage);
         const QFileInfo file(*path);
-        if (file.isFile() && file.size() > textimport::kMaxFileSize)
-            text += ": the file is larger than " + std::to_string(textimport::kMaxFileSize >> 20) +
-                    " MB, the most the program imports";
+        const int64_t most = doc.GetMaxFileBytes();
+        if (file.isFile() && file.size() > most)
+            text += ": the file is larger than " +
+                    (most >= (1 << 20) ? std::to_string(most >> 20) + " MB" : std::to_string(most) + " bytes") +
+                    ", the most the program imports";
         Ui().ShowMessage(UserMessage{text, {}, MessageIcon::Error});
         return false;
     }

@@ -529,35 +529,64 @@ TEST_F(PrintDriverTest, PrintVerbsOpenAndPrintAProject)
 
 // Counters advance by the labels of a run that put them out: a run to a
 // file stopped between pages put out none, so they and the project stay.
-TEST_F(PrintDriverTest, ARunToAFileStoppedBetweenPagesAdvancesNoCounter)
+// A run stopped after its first page: to a file it is no run (no file, no
+// counter advanced, no save); a queue was sent that page, which is said,
+// and its labels are counted as printed.
+TEST_F(PrintDriverTest, ARunStoppedBetweenPagesCountsOnlyWhatReachedAPrinter)
 {
-    BuildSheet(doc, 100);
-    auto* counter = place<CGraphText>(*doc.GetCurrentTemplate().GetArea(0), 50000, 20000, 15000, 5000);
-    counter->SetSourceKind(kTextKindCounter);
-    counter->SetCounterStartText("100");
-    const QString project = file("counted.proj");
-    ASSERT_TRUE(doc.SaveByExtension(project));
-    doc.SetPathName(project);
-    const QByteArray saved = [&] {
-        QFile f(project);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
+    struct Case {
+        const char* name;
+        bool queue;
+        CPrintDriver::Outcome outcome;
+        const char* counterAfter;
+        bool pdfWritten;
+        bool projectSaved;
+        std::string message;
+    };
+    const QString pdf = file("counted.pdf");
+    const std::vector<Case> cases = {
+        {"to a file", false, CPrintDriver::Outcome::Cancelled, "100", false, false,
+         "The print run was cancelled after 1 of its pages. The file " + QFile::encodeName(pdf).toStdString() +
+             " has not been written."},
+        {"to a printer", true, CPrintDriver::Outcome::Stopped, "124", true, true,
+         "The print run was stopped. 1 page with 24 labels have been sent to the printer."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVorteplanSoftLabelDoc run;
+        BuildSheet(run, 100);
+        auto* counter = place<CGraphText>(*run.GetCurrentTemplate().GetArea(0), 50000, 20000, 15000, 5000);
+        counter->SetSourceKind(kTextKindCounter);
+        counter->SetCounterStartText("100");
+        const QString project = file("counted.proj");
+        ASSERT_TRUE(run.SaveByExtension(project));
+        run.SetPathName(project);
+        const QByteArray saved = [&] {
+            QFile f(project);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        QFile::remove(pdf);
+        m_ui.messages.clear();
 
-    auto printer = PdfPrinter(file("counted.pdf"), 150);
-    CPrintDriver::Job job;
-    job.showDialog = false;
-    job.showProgress = false;
-    job.saveAfterPrint = true;
-    job.pageDone = [](int page, int) { return page < 1; }; // stopped after the first page
-    const CPrintDriver::Result r = CPrintDriver::PrintDocument(doc, *printer, job);
-    ASSERT_EQ(r.outcome, CPrintDriver::Outcome::Cancelled);
-    std::string start;
-    counter->GetCounterStartText(start);
-    EXPECT_EQ(start, "100");
-    QFile after(project);
-    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-    EXPECT_EQ(after.readAll(), saved);
-    EXPECT_FALSE(QFile::exists(file("counted.pdf")));
+        auto printer = PdfPrinter(pdf, 150);
+        CPrintDriver::Job job;
+        job.showDialog = false;
+        job.showProgress = false;
+        job.saveAfterPrint = true;
+        job.asQueue = c.queue;
+        job.pageDone = [](int page, int) { return page < 1; }; // stopped after the first page
+        const CPrintDriver::Result r = CPrintDriver::PrintDocument(run, *printer, job);
+        EXPECT_EQ(r.outcome, c.outcome);
+        std::string start;
+        counter->GetCounterStartText(start);
+        EXPECT_EQ(start, c.counterAfter);
+        ASSERT_EQ(m_ui.messages.size(), 1u);
+        EXPECT_EQ(m_ui.messages[0].text, c.message);
+        QFile after(project);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll() != saved, c.projectSaved);
+        EXPECT_EQ(QFile::exists(pdf), c.pdfWritten);
+    }
 }
 
 namespace {

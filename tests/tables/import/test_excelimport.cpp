@@ -326,6 +326,30 @@ TEST(ExcelImport, UnreadableWorkbooksSayWhy)
     EXPECT_EQ(manager.Import(path, CDataTableBase()).status, Status::Failed);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Can not open file " + path.toStdString() + ": " + newer);
+
+    // The size bound: a workbook of exactly the bound imports, one byte
+    // over it is refused as too large.
+    const QString bookPath = dir.filePath("book.xls");
+    QFile b(bookPath);
+    ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+    b.write(book.data(), qint64(book.size()));
+    b.close();
+    const std::string tooLarge =
+        "Can not open file " + bookPath.toStdString() + ": the file is larger than " +
+        std::to_string(book.size() - 1) + " bytes, the most the program imports";
+    struct Bound {
+        qint64 maxBytes;
+        Status status;
+        std::string message;
+    };
+    for (const Bound& bound : {Bound{qint64(book.size()), Status::Ok, ""},
+                               Bound{qint64(book.size()) - 1, Status::Failed, tooLarge}}) {
+        SCOPED_TRACE(bound.maxBytes);
+        ui.messages.clear();
+        manager.SetMaxFileBytes(bound.maxBytes);
+        EXPECT_EQ(manager.Import(bookPath, CDataTableBase()).status, bound.status);
+        EXPECT_EQ(ui.messages.empty() ? std::string() : ui.messages[0].text, bound.message);
+    }
 }
 
 // A sheet with cells after column Z brings in A to Z and says that the

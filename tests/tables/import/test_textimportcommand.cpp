@@ -261,4 +261,24 @@ TEST_F(TextImportCommandTest, CancelChangesNothing)
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_EQ(ui.messages.back().text.rfind("Can not open file ", 0), 0u);
     EXPECT_EQ(rows(), before);
+
+    // The size bound: a file of exactly the bound imports, one byte over
+    // it is refused as too large and changes nothing.
+    const QString sized = file("sized.txt", "a;b\r\n");
+    for (const bool over : {true, false}) {
+        SCOPED_TRACE(over ? "one byte over" : "at the bound");
+        doc.SetMaxFileBytes(QFileInfo(sized).size() - (over ? 1 : 0));
+        ui.messages.clear();
+        const Rows was = rows();
+        EXPECT_EQ(import(sized, [](CTextImportSheet&) {}), !over);
+        if (over) {
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0].text, "Can not open file " + sized.toStdString() +
+                                               ": the file is larger than 4 bytes, the most the program imports");
+            EXPECT_EQ(rows(), was);
+        } else {
+            EXPECT_TRUE(ui.messages.empty());
+            EXPECT_NE(rows(), was);
+        }
+    }
 }

@@ -5,7 +5,9 @@
 #include "support/templateedit_fixture.h"
 
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -245,8 +247,8 @@ TEST_F(TableViewTest, RepeatInsertsCopiesMinusOneAndRowZeroEnds)
 
 // At the row limit every insert goes in whole or changes nothing and says
 // that a table holds at most 4,194,304 rows: Insert row, Sequence and
-// Repeat with and without Insert, and pastes that would grow the table or
-// reach past Z. Each case runs at the bound and one over it.
+// Repeat with and without Insert, and pastes and drops that would grow the
+// table or reach past Z. Each case runs at the bound and one over it.
 TEST_F(TableViewTest, InsertsAtTheRowLimitGoInWholeOrChangeNothing)
 {
     constexpr int kMax = CDataTableBase::kMaxRows;
@@ -287,6 +289,26 @@ TEST_F(TableViewTest, InsertsAtTheRowLimitGoInWholeOrChangeNothing)
             view->RunCommand(cmd::kEditPaste);
         };
     };
+    // A drop of a text on a cell, as the grid takes it with drag and drop
+    // on; the longest text a drop takes lowered to 1000 bytes.
+    auto drop = [this](int row, int column, std::string text) {
+        return [this, row, column, text] {
+            grid().SetDragAndDrop(true);
+            grid().SetMaxDropTextBytes(1000);
+            QApplication::processEvents();
+            grid().EnsureVisible(row, column);
+            QApplication::processEvents();
+            QMimeData data;
+            data.setText(QString::fromLatin1(text));
+            const QPoint at = cellCentre(row, column);
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::ControlModifier);
+            QApplication::sendEvent(grid().viewport(), &enter);
+            QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::ControlModifier);
+            QApplication::sendEvent(grid().viewport(), &event);
+            grid().SetDragAndDrop(false);
+            grid().SetMaxDropTextBytes(kMaxClipboardTextBytes);
+        };
+    };
     auto insertRow = [this] {
         focus(1, 1);
         view->RunCommand(cmd::kInsertRow);
@@ -294,6 +316,11 @@ TEST_F(TableViewTest, InsertsAtTheRowLimitGoInWholeOrChangeNothing)
     const std::string limit = CVorteplanSoftLabelDoc::TableRowLimitMessage();
     const char* rows = limit.c_str();
     const std::string pastedRows = "p\r\np\r\np";
+    // 200 lines of 5 bytes each once the line feeds are CR LF.
+    std::string dropText;
+    for (int i = 0; i < 200; ++i)
+        dropText += "abc\n";
+    const std::string tooLong = TextTooLongMessage(1000);
     const std::vector<Case> cases = {
         {"insert row, one below the limit", kMax - 1, insertRow, nullptr, {{0, ""}, {1, "old0"}}, kMax},
         {"insert row at the limit", kMax, insertRow, rows, {{0, "old0"}, {kMax - 1, "end"}}, kMax},
@@ -310,6 +337,15 @@ TEST_F(TableViewTest, InsertsAtTheRowLimitGoInWholeOrChangeNothing)
          {{kMax - 3, "p"}, {kMax - 1, "p"}}, kMax},
         {"paste growing it one over", kMax - 2, paste(kMax - 1, 1, pastedRows), rows,
          {{kMax - 2, ""}, {kMax - 3, "end"}}, kMax - 2},
+        {"drop of 1000 bytes", 3, drop(1, 1, dropText), nullptr, {{0, "abc"}, {199, "abc"}}, 200},
+        {"drop of 1001 bytes", 3, drop(1, 1, dropText + "d"), tooLong.c_str(), {{0, "old0"}, {2, "end"}}, 3},
+        {"drop growing the table to the limit", kMax - 2, drop(kMax - 2, 1, "p\np\np"), nullptr,
+         {{kMax - 3, "p"}, {kMax - 1, "p"}}, kMax},
+        {"drop growing it one over", kMax - 2, drop(kMax - 1, 1, "p\np\np"), rows,
+         {{kMax - 2, ""}, {kMax - 3, "end"}}, kMax - 2},
+        {"drop of two columns into Y", 3, drop(1, 25, "y\tz"), nullptr, {{0, "old0"}}, 3},
+        {"drop of three columns into Y", 3, drop(1, 25, "y\tz\tbeyond"), "The text has 3 columns", {{0, "old0"}},
+         3},
         {"paste of two columns into Y", 3, paste(1, 25, "y\tz"), nullptr, {{0, "old0"}}, 3},
         {"paste of three columns into Y", 3, paste(1, 25, "y\tz\tbeyond"), "The text has 3 columns",
          {{0, "old0"}}, 3},
@@ -336,7 +372,8 @@ TEST_F(TableViewTest, InsertsAtTheRowLimitGoInWholeOrChangeNothing)
         EXPECT_EQ(table().GetRowCount(), c.rowsAfter);
         for (const auto& [row, text] : c.cellsA)
             EXPECT_EQ(table().GetCellText(row, 0), text) << row;
-        if (c.name == std::string("paste of two columns into Y")) {
+        const std::string name = c.name;
+        if (name == "paste of two columns into Y" || name == "drop of two columns into Y") {
             EXPECT_EQ(table().GetCellText(0, 25), "z");
         }
     }
