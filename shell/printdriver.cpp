@@ -404,7 +404,7 @@ CPrintDriver::Result CPrintDriver::PrintDocument(CVorteplanSoftLabelDoc& doc, QP
     if (result.outcome == Outcome::Stopped)
         ShowUserMessage("The print run was stopped. " + std::to_string(result.pages) + (result.pages == 1 ? " page" : " pages") +
                             " with " + std::to_string(result.labels) + (result.labels == 1 ? " label" : " labels") +
-                            " have been sent to the printer.",
+                            (result.pages == 1 ? " has" : " have") + " been sent to the printer.",
                         {}, MessageIcon::Information);
     // The labels of a run that ended, or was stopped between pages, are on
     // paper; cancelled, refused, failed and abandoned runs printed nothing.

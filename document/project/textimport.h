@@ -31,8 +31,6 @@ constexpr int kColumns = 26;
 constexpr uint32_t kNoWidth = 0xFFFFFFFF;
 constexpr int kCharSetAnsi = 0;
 constexpr int kCharSetOem = 1;
-// Largest text file read.
-constexpr int64_t kMaxFileSize = int64_t(1) << 30;
 // Different letters a report keeps (the count of cells goes on).
 constexpr size_t kMaxLostLetters = 1024;
 

@@ -549,7 +549,7 @@ TEST_F(PrintDriverTest, ARunStoppedBetweenPagesCountsOnlyWhatReachedAPrinter)
          "The print run was cancelled after 1 of its pages. The file " + QFile::encodeName(pdf).toStdString() +
              " has not been written."},
         {"to a printer", true, CPrintDriver::Outcome::Stopped, "124", true, true,
-         "The print run was stopped. 1 page with 24 labels have been sent to the printer."},
+         "The print run was stopped. 1 page with 24 labels has been sent to the printer."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
