@@ -64,12 +64,10 @@ bool CDC::GetTextMetrics(TEXTMETRICA& tm) const
 
 SIZE CDC::GetTextExtent(std::string_view text) const
 {
-    const QFont f = CurrentQFont();
-    const QFontMetricsF fm = device() ? QFontMetricsF(f, const_cast<QPaintDevice*>(device())) : QFontMetricsF(f);
+    const auto font = gdifont::Resolve(m_state.font, device());
     const QString s = codepage::ToUnicode(text, codepage::ForCharset(m_state.font.lfCharSet));
-    const TEXTMETRICA tm = gdifont::Metrics(m_state.font, device());
     const double extra = double(m_state.charExtra) * double(s.size());
-    return SIZE{int32_t(std::lround(fm.horizontalAdvance(s) + extra)), tm.tmHeight};
+    return SIZE{int32_t(std::lround(font->Advance(s) + extra)), font->TextMetrics().tmHeight};
 }
 
 bool CDC::drawTextLine(double x, double y, unsigned align, const QString& text, const RECT* clip,
@@ -96,13 +94,13 @@ bool CDC::drawTextLine(double x, double y, unsigned align, const QString& text, 
     if (opaqueRect)
         p->fillRect(qrectOf(*opaqueRect), qcolorOf(m_state.bkColor));
 
-    const QFont f = CurrentQFont();
-    p->setFont(f);
+    const auto font = gdifont::Resolve(m_state.font, device());
+    p->setFont(font->Font());
     p->setRenderHint(QPainter::TextAntialiasing, m_state.font.lfQuality != NONANTIALIASED_QUALITY);
     if (rtl)
         p->setLayoutDirection(Qt::RightToLeft);
-    const TEXTMETRICA tm = gdifont::Metrics(m_state.font, device());
-    const QFontMetricsF fm(f, const_cast<QPaintDevice*>(device()));
+    const TEXTMETRICA& tm = font->TextMetrics();
+    const QFontMetricsF& fm = font->FontMetrics();
     // Characters placed one by one: by the advances given, or by their own
     // advance and the character extra.
     std::vector<double> own;
@@ -125,7 +123,7 @@ bool CDC::drawTextLine(double x, double y, unsigned align, const QString& text, 
         for (double a : *advances)
             width += a;
     } else {
-        width = fm.horizontalAdvance(text);
+        width = font->Advance(text);
     }
 
     double dx = 0;
@@ -207,15 +205,14 @@ int CDC::DrawUnicodeText(const QString& all, RECT& rect, unsigned format)
             if (l.endsWith(QLatin1Char('\r')))
                 l.chop(1);
     }
-    const QFont f = CurrentQFont();
-    const QFontMetricsF fm = device() ? QFontMetricsF(f, const_cast<QPaintDevice*>(device())) : QFontMetricsF(f);
-    const TEXTMETRICA tm = gdifont::Metrics(m_state.font, device());
-    const int64_t lineHeight = tm.tmHeight;
+    const auto font = gdifont::Resolve(m_state.font, device());
+    const QFontMetricsF& fm = font->FontMetrics();
+    const int64_t lineHeight = font->TextMetrics().tmHeight;
     // Many lines of a huge font: the height stops at the 32-bit limit.
     const int total = clamp32(lineHeight * int64_t(lines.size()));
     double widest = 0;
     for (const QString& l : lines)
-        widest = std::max(widest, fm.horizontalAdvance(l));
+        widest = std::max(widest, font->Advance(l));
 
     if (format & DT_CALCRECT) {
         rect.right = clamp32(rect.left + int64_t(std::min(std::lround(widest), long(INT32_MAX))));
@@ -246,7 +243,7 @@ int CDC::DrawUnicodeText(const QString& all, RECT& rect, unsigned format)
         }
         if (clip && y >= box.bottom)
             break; // the rest lies below the clipping box
-        if ((format & DT_END_ELLIPSIS) && fm.horizontalAdvance(l) > double(box.Width()))
+        if ((format & DT_END_ELLIPSIS) && font->Advance(l) > double(box.Width()))
             drawTextLine(x, double(y), align, fm.elidedText(l, Qt::ElideRight, qreal(box.Width())), clip, nullptr,
                          false);
         else

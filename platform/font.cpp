@@ -7,8 +7,11 @@
 #include <QGuiApplication>
 #include <QPaintDevice>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace gdifont {
 
@@ -56,7 +59,9 @@ int DefaultCharHeight()
     return kDefaultCharHeight;
 }
 
-QFont ToQFont(const LOGFONTA& lf, const QPaintDevice* device)
+namespace {
+
+QFont makeQFont(const LOGFONTA& lf, const QPaintDevice* device)
 {
     QFont f = baseFont(lf);
     int64_t h = lf.lfHeight;
@@ -89,6 +94,15 @@ QFont ToQFont(const LOGFONTA& lf, const QPaintDevice* device)
     return f;
 }
 
+} // namespace
+
+QFont ToQFont(const LOGFONTA& lf, const QPaintDevice* device)
+{
+    if (lf.lfHeight != 0)
+        return Resolve(lf, device)->Font();
+    return makeQFont(lf, device);
+}
+
 LOGFONTA FromQFont(const QFont& font, int logPixelsY)
 {
     LOGFONTA lf;
@@ -106,10 +120,10 @@ LOGFONTA FromQFont(const QFont& font, int logPixelsY)
     return lf;
 }
 
-TEXTMETRICA Metrics(const LOGFONTA& lf, const QPaintDevice* device)
+namespace {
+
+TEXTMETRICA metricsFor(const LOGFONTA& lf, const QFont& f, const QFontMetricsF& fm)
 {
-    const QFont f = ToQFont(lf, device);
-    const QFontMetricsF fm = metricsOf(f, device);
     TEXTMETRICA tm;
     tm.tmAscent = int32_t(std::ceil(fm.ascent() - 1e-6));
     tm.tmDescent = int32_t(std::ceil(fm.descent() - 1e-6));
@@ -124,6 +138,147 @@ TEXTMETRICA Metrics(const LOGFONTA& lf, const QPaintDevice* device)
     tm.tmStruckOut = lf.lfStrikeOut;
     tm.tmCharSet = lf.lfCharSet;
     return tm;
+}
+
+} // namespace
+
+TEXTMETRICA Metrics(const LOGFONTA& lf, const QPaintDevice* device)
+{
+    if (lf.lfHeight != 0)
+        return Resolve(lf, device)->TextMetrics();
+    const QFont f = makeQFont(lf, device);
+    return metricsFor(lf, f, metricsOf(f, device));
+}
+
+// --- resolved fonts --------------------------------------------------------------------------
+
+ResolvedFont::ResolvedFont(const LOGFONTA& lf, const QPaintDevice* device)
+    : m_font(makeQFont(lf, device)), m_metrics(metricsOf(m_font, device)), m_tm(metricsFor(lf, m_font, m_metrics))
+{
+}
+
+double ResolvedFont::Advance(const QString& text) const
+{
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (const auto found = m_advances.find(text); found != m_advances.end())
+            return found->second;
+    }
+    const double advance = m_metrics.horizontalAdvance(text);
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (m_advances.size() >= kMaxAdvances)
+        m_advances.clear();
+    m_advances.emplace(text, advance);
+    return advance;
+}
+
+namespace {
+
+// What a font is resolved from: the LOGFONT without its escapement and
+// orientation (the device context turns the text itself), the face name
+// up to its end, and the device's resolution.
+struct FontKey {
+    LOGFONTA lf;
+    int dpiX = 0;
+    int dpiY = 0;
+    bool device = false;
+    bool operator==(const FontKey& o) const
+    {
+        return lf == o.lf && dpiX == o.dpiX && dpiY == o.dpiY && device == o.device;
+    }
+};
+
+struct FontKeyHash {
+    size_t operator()(const FontKey& k) const
+    {
+        const std::string_view bytes(reinterpret_cast<const char*>(&k.lf), sizeof k.lf);
+        return std::hash<std::string_view>()(bytes) ^ (size_t(k.dpiX) * 0x9E3779B1u) ^ (size_t(k.dpiY) << 20) ^
+               size_t(k.device);
+    }
+};
+
+FontKey keyOf(const LOGFONTA& lf, const QPaintDevice* device)
+{
+    FontKey k;
+    k.lf = lf;
+    k.lf.lfEscapement = 0;
+    k.lf.lfOrientation = 0;
+    const size_t len = strnlen(k.lf.lfFaceName, LF_FACESIZE);
+    std::memset(k.lf.lfFaceName + len, 0, LF_FACESIZE - len);
+    if (device) {
+        k.device = true;
+        k.dpiX = device->logicalDpiX();
+        k.dpiY = device->logicalDpiY();
+    }
+    return k;
+}
+
+struct FontCache {
+    std::mutex lock;
+    std::unordered_map<FontKey, std::shared_ptr<const ResolvedFont>, FontKeyHash> fonts;
+    bool hooked = false;
+};
+
+FontCache& fontCache()
+{
+    static FontCache cache;
+    return cache;
+}
+
+std::atomic<int64_t> g_resolved{0};
+
+void dropResolvedFonts()
+{
+    FontCache& cache = fontCache();
+    std::lock_guard<std::mutex> hold(cache.lock);
+    cache.fonts.clear();
+    cache.hooked = false;
+}
+
+// Fonts are dropped when the application goes (they hold its font
+// engines) and when fonts are added or removed.
+void hookApplication(FontCache& cache)
+{
+    if (cache.hooked)
+        return;
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app)
+        return;
+    cache.hooked = true;
+    qAddPostRoutine(dropResolvedFonts);
+    QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, dropResolvedFonts);
+}
+
+} // namespace
+
+std::shared_ptr<const ResolvedFont> Resolve(const LOGFONTA& lf, const QPaintDevice* device)
+{
+    if (lf.lfHeight == 0) {
+        ++g_resolved;
+        return std::make_shared<const ResolvedFont>(lf, device);
+    }
+    const FontKey key = keyOf(lf, device);
+    FontCache& cache = fontCache();
+    {
+        std::lock_guard<std::mutex> hold(cache.lock);
+        if (const auto found = cache.fonts.find(key); found != cache.fonts.end())
+            return found->second;
+    }
+    ++g_resolved;
+    auto resolved = std::make_shared<const ResolvedFont>(lf, device);
+    std::lock_guard<std::mutex> hold(cache.lock);
+    hookApplication(cache);
+    if (!cache.hooked)
+        return resolved; // no application to tie the fonts to: kept by the caller alone
+    if (cache.fonts.size() >= kMaxResolved)
+        cache.fonts.clear();
+    cache.fonts.emplace(key, resolved);
+    return resolved;
+}
+
+int64_t ResolveCount()
+{
+    return g_resolved.load();
 }
 
 } // namespace gdifont

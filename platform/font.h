@@ -9,6 +9,12 @@
 #include "platform/windef.h"
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QString>
+
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 
 class QPaintDevice;
 
@@ -30,5 +36,43 @@ LOGFONTA FromQFont(const QFont& font, int logPixelsY);
 
 // Metrics of `lf` on `device`, rounded to whole pixels as GDI reports them.
 TEXTMETRICA Metrics(const LOGFONTA& lf, const QPaintDevice* device = nullptr);
+
+// A LOGFONT resolved on a device: its QFont, the font's metrics and the
+// GDI metrics, and the advances of the texts measured with it. A drawing
+// selects the same few fonts for every label it draws: kept resolved, they
+// are looked up and shaped once, not at each text.
+class ResolvedFont {
+public:
+    ResolvedFont(const LOGFONTA& lf, const QPaintDevice* device);
+    ResolvedFont(const ResolvedFont&) = delete;
+    ResolvedFont& operator=(const ResolvedFont&) = delete;
+
+    const QFont& Font() const { return m_font; }
+    const QFontMetricsF& FontMetrics() const { return m_metrics; }
+    const TEXTMETRICA& TextMetrics() const { return m_tm; }
+    // The advance of `text` with this font, as QFontMetricsF gives it;
+    // the texts last measured answer without shaping.
+    double Advance(const QString& text) const;
+
+    // Texts whose advance a font keeps at most.
+    static constexpr size_t kMaxAdvances = 1024;
+
+private:
+    QFont m_font;
+    QFontMetricsF m_metrics;
+    TEXTMETRICA m_tm;
+    mutable std::mutex m_lock;
+    mutable std::unordered_map<QString, double> m_advances;
+};
+
+// `lf` resolved on `device`: the same object for the same font and device
+// resolution while it is among the fonts last used (at most kMaxResolved;
+// all are dropped when the application's fonts change or the application
+// ends). A LOGFONT height of 0 follows the application font, and is
+// resolved afresh each time.
+std::shared_ptr<const ResolvedFont> Resolve(const LOGFONTA& lf, const QPaintDevice* device = nullptr);
+inline constexpr size_t kMaxResolved = 256;
+// How many times a font was resolved afresh (for diagnostics).
+int64_t ResolveCount();
 
 } // namespace gdifont

@@ -56,10 +56,12 @@ CBarcodeQRCode::CBarcodeQRCode(const CBarcodeQRCode& other)
 
 CBarcodeQRCode::~CBarcodeQRCode()
 {
-    // The symbol goes back to the library before its caches do.
-    m_cache.Clear();
-    if (--g_liveInstances == 0)
+    // With the last object the symbols go back to the library, before its
+    // own caches do.
+    if (--g_liveInstances == 0) {
+        QrSymbolCache::Shared().Clear();
         ReleaseLibraryCaches();
+    }
 }
 
 int CBarcodeQRCode::LiveInstances()
@@ -69,78 +71,92 @@ int CBarcodeQRCode::LiveInstances()
 
 // --- the cache of symbols -----------------------------------------------------------
 
-namespace {
-
-size_t modulesOf(const QRcode* symbol)
+QrSymbolCache& QrSymbolCache::Shared()
 {
-    return symbol && symbol->width > 0 ? size_t(symbol->width) * size_t(symbol->width) : 0;
+    static QrSymbolCache cache;
+    return cache;
 }
-
-} // namespace
 
 void QrSymbolCache::Clear()
 {
-    for (Entry& e : m_entries)
-        if (e.symbol)
-            QRcode_free(e.symbol);
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_index.clear();
     m_entries.clear();
     m_modules = 0;
 }
 
-void QrSymbolCache::dropOldest()
+int64_t QrSymbolCache::EncodeCount() const
 {
-    const auto oldest = std::min_element(m_entries.begin(), m_entries.end(),
-                                         [](const Entry& a, const Entry& b) { return a.used < b.used; });
-    if (oldest == m_entries.end())
-        return;
-    m_modules -= modulesOf(oldest->symbol);
-    if (oldest->symbol)
-        QRcode_free(oldest->symbol);
-    if (oldest != m_entries.end() - 1)
-        *oldest = std::move(m_entries.back());
-    m_entries.pop_back();
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_encodeCount;
 }
 
-const QRcode* QrSymbolCache::Get(std::string_view text, const QrEncodeSettings& settings)
+size_t QrSymbolCache::Size() const
 {
-    if (!(m_settings == settings)) {
-        Clear();
-        m_settings = settings;
-    }
-    ++m_tick;
-    for (Entry& e : m_entries)
-        if (e.text == text) {
-            e.used = m_tick;
-            return e.symbol;
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_entries.size();
+}
+
+QrSymbolCache::Symbol QrSymbolCache::Get(std::string_view text, const QrEncodeSettings& settings, bool* encoded)
+{
+    // The key: the settings, then the text as the library reads it (up to
+    // its first NUL).
+    const std::string_view read = text.substr(0, std::min(text.find('\0'), text.size()));
+    std::string key;
+    key.reserve(4 * sizeof(int32_t) + read.size());
+    for (const int32_t v : {settings.version, settings.level, settings.encoding, settings.caseSensitive})
+        key.append(reinterpret_cast<const char*>(&v), sizeof v);
+    key.append(read);
+    if (encoded)
+        *encoded = false;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (const auto found = m_index.find(key); found != m_index.end()) {
+            m_entries.splice(m_entries.begin(), m_entries, found->second);
+            return found->second->symbol;
         }
-    // What can fail to allocate is made before the library is called.
-    m_entries.reserve(kMaxSymbols);
-    Entry entry{std::string(text), nullptr, m_tick};
-    // The library takes a C string: the text ends at its first NUL.
-    const std::string s(text.substr(0, std::min(text.find('\0'), text.size())));
-    if (ValidSettings(settings)) {
-        ++m_encodeCount;
-        entry.symbol = QRcode_encodeString(s.c_str(), settings.version, QRecLevel(settings.level),
-                                           QRencodeMode(settings.encoding), settings.caseSensitive);
     }
-    const size_t modules = modulesOf(entry.symbol);
-    while (!m_entries.empty() && (m_entries.size() >= kMaxSymbols || m_modules + modules > kMaxModules))
-        dropOldest();
-    m_entries.push_back(std::move(entry)); // within the capacity reserved
+    Symbol symbol;
+    if (ValidSettings(settings)) {
+        if (encoded)
+            *encoded = true;
+        // The library takes a C string.
+        const std::string s(read);
+        if (QRcode* made = QRcode_encodeString(s.c_str(), settings.version, QRecLevel(settings.level),
+                                               QRencodeMode(settings.encoding), settings.caseSensitive))
+            symbol = Symbol(made, QRcode_free);
+    }
+    const size_t modules = symbol && symbol->width > 0 ? size_t(symbol->width) * size_t(symbol->width) : 0;
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (encoded && *encoded)
+        ++m_encodeCount;
+    if (m_index.count(key))
+        return symbol; // made meanwhile by another caller
+    while (!m_entries.empty() && (m_entries.size() >= kMaxSymbols || m_modules + modules > kMaxModules)) {
+        m_modules -= m_entries.back().modules;
+        m_index.erase(m_entries.back().key);
+        m_entries.pop_back();
+    }
+    m_entries.push_front(Entry{std::move(key), symbol, modules});
+    m_index.emplace(m_entries.front().key, m_entries.begin());
     m_modules += modules;
-    return m_entries.back().symbol;
+    return symbol;
 }
 
 // --- the symbology -------------------------------------------------------------------
 
-const QRcode* CBarcodeQRCode::Encode(std::string_view text) const
+QrSymbolCache::Symbol CBarcodeQRCode::Encode(std::string_view text) const
 {
-    return m_cache.Get(text, EncodeSettings());
+    bool encoded = false;
+    QrSymbolCache::Symbol symbol = QrSymbolCache::Shared().Get(text, EncodeSettings(), &encoded);
+    if (encoded)
+        ++m_encodeCount;
+    return symbol;
 }
 
 int CBarcodeQRCode::GetSymbolVersion(std::string_view text) const
 {
-    const QRcode* symbol = Encode(text);
+    const QrSymbolCache::Symbol symbol = Encode(text);
     return symbol ? symbol->version : m_version;
 }
 
@@ -193,7 +209,7 @@ int32_t CBarcodeQRCode::GetHeight(const BarcodeHost& /*host*/, std::string_view 
 BarcodeDrawResult CBarcodeQRCode::Draw(const BarcodeHost& host, CDC& dc, int resX, int resY, int x, int y,
                                        std::string_view text) const
 {
-    const QRcode* symbol = Encode(text);
+    const QrSymbolCache::Symbol symbol = Encode(text);
     if (!symbol || symbol->width <= 0 || !symbol->data)
         return text.empty() ? BarcodeDrawResult::kEmpty : BarcodeDrawResult::kNotEncodable;
     const int rotation = host.rotation;

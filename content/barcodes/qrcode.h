@@ -5,7 +5,11 @@
 // with, so drawing and measuring the same text again encodes nothing.
 #include "content/barcodes/barcode.h"
 
+#include <list>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <qrencode.h>
@@ -19,51 +23,57 @@ struct QrEncodeSettings {
     friend bool operator==(const QrEncodeSettings&, const QrEncodeSettings&) = default;
 };
 
-// The symbols the library made for one object, each with the text it was
-// made from, all with the same settings: asked again for one of them, it
-// answers without encoding. A sheet of labels draws the same object with
-// the text of each of its rows, so it keeps a sheet's worth of symbols;
-// other settings drop them all. It changes nothing a caller can see but
-// the count of encodings; a copy starts empty.
+// The symbols the library made, each with the text and settings it was
+// made from, shared by every QR code object of the program: asked again for
+// one of them, it answers without encoding. A sheet of labels draws each
+// object with the text of each of its rows, and a dense template holds many
+// objects of the same text, so it keeps a few sheets' worth of symbols;
+// the least recently used make room. It changes nothing a caller can see
+// but the count of encodings. A symbol stays valid while its holder keeps
+// it, whatever the cache drops meanwhile.
 class QrSymbolCache {
 public:
-    // Symbols kept at most, and their modules at most (a few hundred
-    // kilobytes however large they are).
-    static constexpr size_t kMaxSymbols = 128;
-    static constexpr size_t kMaxModules = size_t(1) << 18;
+    // Symbols kept at most, and their modules at most (a few megabytes
+    // however large they are).
+    static constexpr size_t kMaxSymbols = 8192;
+    static constexpr size_t kMaxModules = size_t(1) << 23;
+
+    using Symbol = std::shared_ptr<const QRcode>;
+
+    // The program's cache.
+    static QrSymbolCache& Shared();
 
     QrSymbolCache() = default;
-    QrSymbolCache(const QrSymbolCache&) {}
+    QrSymbolCache(const QrSymbolCache&) = delete;
     QrSymbolCache& operator=(const QrSymbolCache&) = delete;
-    ~QrSymbolCache() { Clear(); }
 
     // The symbol for `text` (up to its first NUL, as the library reads
     // it); null when the library refuses the text or the settings.
-    const QRcode* Get(std::string_view text, const QrEncodeSettings& settings);
+    // `encoded` is told when the library was called.
+    Symbol Get(std::string_view text, const QrEncodeSettings& settings, bool* encoded = nullptr);
     // How many times the library was called (for diagnostics).
-    int EncodeCount() const { return m_encodeCount; }
-    // Gives the symbols back to the library.
+    int64_t EncodeCount() const;
+    size_t Size() const;
+    // Drops every symbol (their holders keep theirs).
     void Clear();
 
 private:
     struct Entry {
-        std::string text;
-        QRcode* symbol = nullptr;
-        uint64_t used = 0;
+        std::string key;
+        Symbol symbol;
+        size_t modules = 0;
     };
-    void dropOldest();
-
-    QrEncodeSettings m_settings;
-    std::vector<Entry> m_entries;
+    mutable std::mutex m_lock;
+    std::list<Entry> m_entries; // most recently used first
+    std::unordered_map<std::string_view, std::list<Entry>::iterator> m_index;
     size_t m_modules = 0;
-    uint64_t m_tick = 0;
-    int m_encodeCount = 0;
+    int64_t m_encodeCount = 0;
 };
 
 class CBarcodeQRCode : public CBarcodeModular {
 public:
     CBarcodeQRCode();
-    // Copies the settings; the copy starts with an empty cache.
+    // Copies the settings.
     CBarcodeQRCode(const CBarcodeQRCode& other);
     ~CBarcodeQRCode() override;
 
@@ -125,11 +135,13 @@ public:
     int GetSymbolVersion(std::string_view text) const;
     // Side of the symbol in modules for a version, margins included.
     int64_t SideModules(int version) const;
-    // How many times this object called the library (for diagnostics).
-    int EncodeCount() const { return m_cache.EncodeCount(); }
-    // The symbol for `text`, encoded when the text or settings changed
-    // since the last call; null when the library could not encode it.
-    const QRcode* Encode(std::string_view text) const;
+    // How many times this object had the library encode a text (for
+    // diagnostics): texts another object of the same settings encoded
+    // before count for that one.
+    int EncodeCount() const { return m_encodeCount; }
+    // The symbol for `text` with this object's settings, encoded when no
+    // object asked for it lately; null when the library could not encode it.
+    QrSymbolCache::Symbol Encode(std::string_view text) const;
 
     // QR code objects alive in the process.
     static int LiveInstances();
@@ -147,5 +159,5 @@ private:
     int32_t m_reserved = 2;
     uint8_t m_centred = 1;
 
-    mutable QrSymbolCache m_cache;
+    mutable int m_encodeCount = 0;
 };

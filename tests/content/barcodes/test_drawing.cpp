@@ -290,7 +290,7 @@ TEST(QrCode, DarkModulesAreDrawnAsSquares)
     CBarcodeQRCode qr;
     qr.SetModule(300); // 3 px
     qr.SetCentred(false);
-    const QRcode* symbol = qr.Encode("modules");
+    const QrSymbolCache::Symbol symbol = qr.Encode("modules");
     ASSERT_TRUE(symbol);
     int dark = 0;
     for (int i = 0; i < symbol->width * symbol->width; ++i)
@@ -342,12 +342,16 @@ TEST(QrCode, OneEncodingPerUnchangedText)
     qr.SetQRVersion(2);
     qr.GetWidth("other", 300);
     EXPECT_EQ(qr.EncodeCount(), 4);
-    // A clone starts with an empty cache.
+    // A copy, and any object of the same settings, draws the symbols made
+    // before without encoding; other settings encode.
     auto copy = qr.Clone();
     auto* qrCopy = static_cast<CBarcodeQRCode*>(copy.get());
+    Render(*qrCopy, "other", 0, 60, 0);
     EXPECT_EQ(qrCopy->EncodeCount(), 0);
+    qrCopy->SetQRLevel('H');
     Render(*qrCopy, "other", 0, 60, 0);
     EXPECT_EQ(qrCopy->EncodeCount(), 1);
+    EXPECT_EQ(qr.EncodeCount(), 4);
 
     // A sheet draws the object once per row: drawn again, the rows' texts
     // encode nothing more.
@@ -359,6 +363,7 @@ TEST(QrCode, OneEncodingPerUnchangedText)
     // More texts than it keeps: the least recently used make room.
     for (size_t row = 0; row <= QrSymbolCache::kMaxSymbols; ++row)
         sheet.GetWidth("more " + std::to_string(row), 300);
+    EXPECT_EQ(QrSymbolCache::Shared().Size(), QrSymbolCache::kMaxSymbols);
     const int afterMore = sheet.EncodeCount();
     sheet.GetWidth("more " + std::to_string(QrSymbolCache::kMaxSymbols), 300);
     EXPECT_EQ(sheet.EncodeCount(), afterMore);
