@@ -149,8 +149,14 @@ bool CDC::drawTextLine(double x, double y, unsigned align, const QString& text, 
             p->drawText(QPointF(at, baseline), QString(text[i]));
             at += (*advances)[size_t(i)];
         }
-    } else {
+    } else if (wholeLine || m_state.font.lfUnderline || m_state.font.lfStrikeOut) {
         p->drawText(QPointF(dx, baseline), text);
+    } else {
+        // Shaped once per font and text: the same glyphs at the same places
+        // as drawText would shape them.
+        const auto glyphs = font->Glyphs(text);
+        for (const QGlyphRun& run : *glyphs)
+            p->drawGlyphRun(QPointF(dx, baseline), run);
     }
 
     if (m_image)

@@ -3,6 +3,7 @@
 #include "platform/codepage.h"
 
 #include <QFontInfo>
+#include <QTextLayout>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPaintDevice>
@@ -170,6 +171,42 @@ double ResolvedFont::Advance(const QString& text) const
         m_advances.clear();
     m_advances.emplace(text, advance);
     return advance;
+}
+
+std::shared_ptr<const QList<QGlyphRun>> ResolvedFont::Glyphs(const QString& text) const
+{
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (const auto found = m_shaped.find(text); found != m_shaped.end())
+            return found->second;
+    }
+    QTextLayout layout(text, m_font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    QList<QGlyphRun> runs = layout.glyphRuns();
+    if (line.isValid()) {
+        // From the line's top to its baseline.
+        const qreal ascent = line.ascent();
+        for (QGlyphRun& run : runs) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& at : positions)
+                at.ry() -= ascent;
+            run.setPositions(positions);
+        }
+    }
+    auto shaped = std::make_shared<const QList<QGlyphRun>>(std::move(runs));
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (m_shaped.size() >= kMaxShaped)
+        m_shaped.clear();
+    m_shaped.emplace(text, shaped);
+    return shaped;
 }
 
 namespace {

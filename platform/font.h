@@ -10,6 +10,8 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -54,8 +56,14 @@ public:
     // the texts last measured answer without shaping.
     double Advance(const QString& text) const;
 
-    // Texts whose advance a font keeps at most.
+    // `text` shaped on one left-to-right line with this font: its glyph
+    // runs, placed with the line's baseline at 0, as QPainter::drawText
+    // places them. The texts last shaped answer without shaping.
+    std::shared_ptr<const QList<QGlyphRun>> Glyphs(const QString& text) const;
+
+    // Texts whose advance, and whose glyphs, a font keeps at most.
     static constexpr size_t kMaxAdvances = 1024;
+    static constexpr size_t kMaxShaped = 1024;
 
 private:
     QFont m_font;
@@ -63,6 +71,7 @@ private:
     TEXTMETRICA m_tm;
     mutable std::mutex m_lock;
     mutable std::unordered_map<QString, double> m_advances;
+    mutable std::unordered_map<QString, std::shared_ptr<const QList<QGlyphRun>>> m_shaped;
 };
 
 // `lf` resolved on `device`: the same object for the same font and device

@@ -1,4 +1,5 @@
 #include "content/barcodes/barcode.h"
+#include "content/barcodes/layoutcache.h"
 #include "platform/codepage.h"
 
 #include "content/barcodes/qrcode.h"
@@ -358,16 +359,31 @@ std::optional<std::vector<int>> CBarcodeCode128::Codewords(std::string_view text
     return Code128Codewords(text, UsesFNC1());
 }
 
+barcodes::LayoutCache& CBarcodeCode128::Layouts()
+{
+    static barcodes::LayoutCache cache;
+    return cache;
+}
+
 std::optional<LinearLayout> CBarcodeCode128::Layout(std::string_view text, int resAlong, int /*resAcross*/) const
 {
-    const auto cw = Codewords(text);
-    if (!cw)
-        return text.empty() ? std::optional<LinearLayout>(LinearLayout{}) : std::nullopt;
     LayoutMetrics m;
     m.n = std::max(0, units::UmToPx(m_module, resAlong));
     m.g = m_gapCorrection;
     m.quietZones = m_quietZones != 0;
-    return LayoutCode128(*cw, m);
+    const bool fnc1 = UsesFNC1();
+    // The key: what the codewords and their widths are made from.
+    std::string key;
+    key.reserve(16 + text.size());
+    for (const int32_t v : {m.n, m.g, int32_t(m.quietZones), int32_t(fnc1)})
+        key.append(reinterpret_cast<const char*>(&v), sizeof v);
+    key.append(text);
+    return Layouts().Get(key, [&]() -> std::optional<LinearLayout> {
+        const auto cw = Code128Codewords(text, fnc1);
+        if (!cw)
+            return text.empty() ? std::optional<LinearLayout>(LinearLayout{}) : std::nullopt;
+        return LayoutCode128(*cw, m);
+    });
 }
 
 std::string CBarcodeCode128::HumanReadableText(std::string_view text, int labelNumber) const

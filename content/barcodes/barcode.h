@@ -17,6 +17,10 @@
 #include <string>
 #include <string_view>
 
+namespace barcodes {
+class LayoutCache;
+}
+
 // Type keys of the symbologies.
 enum BarcodeTypeKey : int16_t {
     kKeyCode39 = 401,
@@ -254,7 +258,10 @@ public:
     bool CanEncode(std::string_view text) const override { return text.empty() || Codewords(text).has_value(); }
     bool Load(RecordReader& reader) override;
     void Save(RecordWriter& writer) const override;
+    // Made once for the same text, module, gap correction, quiet zones and
+    // FNC1 while the program's layout cache keeps it.
     std::optional<barcodes::LinearLayout> Layout(std::string_view text, int resAlong, int resAcross) const override;
+    static barcodes::LayoutCache& Layouts();
 
     virtual bool UsesFNC1() const { return false; }
     // Writes what follows the start codeword (EAN 128: FNC1).

@@ -5,6 +5,7 @@
 #include "support/test_support.h"
 
 #include <QFontInfo>
+#include <QPainter>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
@@ -122,6 +123,92 @@ TEST(Font, ArialResolvesToLiberationSansWithWindowsHeights)
     EXPECT_EQ(back.lfHeight, -12);
     EXPECT_EQ(back.lfWeight, FW_BOLD);
     EXPECT_STREQ(back.lfFaceName, "Arial");
+}
+
+// Text drawn through the context (shaped once per font and text, then
+// kept) lands on exactly the pixels QPainter::drawText gives the same font
+// at the same baseline, drawn the first time and again from what was kept.
+TEST(TextOut, KeptShapesDrawWhatDrawTextDraws)
+{
+    struct Row {
+        const char* face;
+        int32_t height;
+        int weight;
+        uint8_t italic;
+        uint8_t quality;
+        const char* utf8;
+    };
+    const Row rows[] = {
+        {"Arial", -13, FW_NORMAL, 0, PROOF_QUALITY, "-W101 3G1.5 mm2"},
+        {"Arial", -7, FW_BOLD, 0, PROOF_QUALITY, "W110-CAT6 [A]"},
+        {"Arial", 31, FW_NORMAL, 1, PROOF_QUALITY, "Kabel \xC3\xA5\xC3\xA4\xC3\xB6 \xE2\x82\xAC 12,5"},
+        {"Times New Roman", -22, FW_NORMAL, 0, NONANTIALIASED_QUALITY, "fi fl AVA Wa"},
+        {"DejaVu Sans", 17, FW_NORMAL, 0, PROOF_QUALITY, "\xE2\x9C\x82"},                    // the scissors
+        {"Arial", -16, FW_NORMAL, 0, PROOF_QUALITY, "a\xCC\x81 \xE4\xB8\xAD\xE6\x96\x87 x"}, // marks, fallback
+        {"Courier New", -1, FW_NORMAL, 0, PROOF_QUALITY, "tiny"},
+    };
+    for (const Row& row : rows) {
+        LOGFONTA lf = arial(row.height);
+        SetFaceName(lf, row.face);
+        lf.lfWeight = row.weight;
+        lf.lfItalic = row.italic;
+        lf.lfQuality = row.quality;
+        const QString text = QString::fromUtf8(row.utf8);
+        for (int pass = 0; pass < 2; ++pass) {
+            QImage drawn = whiteImage(400, 80);
+            {
+                CDC dc(&drawn, 96, 96);
+                dc.SelectFont(lf);
+                dc.SetBkMode(TRANSPARENT);
+                RECT box{7, 20, 390, 75};
+                dc.DrawUnicodeText(text, box, DT_LEFT | DT_NOCLIP);
+            }
+            QImage expected = whiteImage(400, 80);
+            {
+                QPainter p(&expected);
+                const auto font = gdifont::Resolve(lf, &expected);
+                p.setFont(gdifont::ToQFont(lf, &expected));
+                p.setRenderHint(QPainter::TextAntialiasing, row.quality != NONANTIALIASED_QUALITY);
+                p.setPen(Qt::black);
+                p.drawText(QPointF(7, 20 + font->TextMetrics().tmAscent), text);
+            }
+            EXPECT_EQ(drawn, expected) << row.face << " " << row.height << " " << row.utf8 << " pass " << pass;
+        }
+    }
+}
+
+// A font is resolved once per font and device resolution: texts drawn and
+// measured with it again resolve nothing, whatever their escapement.
+TEST(Font, ResolvedOncePerFontAndResolution)
+{
+    QImage screen = whiteImage(50, 50);
+    QImage fine = whiteImage(50, 50);
+    fine.setDotsPerMeterX(11811); // 300 dpi
+    fine.setDotsPerMeterY(11811);
+    LOGFONTA lf = arial(-19);
+    SetFaceName(lf, "Liberation Mono");
+    const int64_t before = gdifont::ResolveCount();
+    const auto first = gdifont::Resolve(lf, &screen);
+    EXPECT_EQ(gdifont::ResolveCount(), before + 1);
+    lf.lfEscapement = 900;
+    EXPECT_EQ(gdifont::Resolve(lf, &screen), first);
+    {
+        CDC dc(&screen, 96, 96);
+        dc.SelectFont(lf);
+        dc.GetTextExtent("measured");
+        dc.TextOut(1, 1, "drawn");
+    }
+    EXPECT_EQ(gdifont::ResolveCount(), before + 1);
+    EXPECT_NE(gdifont::Resolve(lf, &fine), first);
+    EXPECT_EQ(gdifont::ResolveCount(), before + 2);
+    lf.lfWeight = FW_BOLD;
+    gdifont::Resolve(lf, &screen);
+    EXPECT_EQ(gdifont::ResolveCount(), before + 3);
+    // Height 0 follows the application font: never kept.
+    lf.lfHeight = 0;
+    gdifont::Resolve(lf, &screen);
+    gdifont::Resolve(lf, &screen);
+    EXPECT_EQ(gdifont::ResolveCount(), before + 5);
 }
 
 TEST(TextOut, AlignmentPlacesTheReferencePoint)
