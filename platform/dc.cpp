@@ -314,8 +314,26 @@ RECT CDC::visibleBounds() const
     return b;
 }
 
+void CDC::track(const RECT& r) const
+{
+    if (!m_tracked)
+        return;
+    const RECT part = intersect(r.Normalized(), visibleBounds());
+    if (part.IsEmpty())
+        return;
+    RECT& t = *m_tracked;
+    if (t.IsEmpty()) {
+        t = part;
+        return;
+    }
+    t = RECT{std::min(t.left, part.left), std::min(t.top, part.top), std::max(t.right, part.right),
+             std::max(t.bottom, part.bottom)};
+}
+
 void CDC::applyCoverage(const Coverage& cov)
 {
+    if (m_image && !cov.empty() && cov.direct())
+        track(cov.bounds()); // written already, within its bounds
     if (!m_image || cov.empty() || cov.direct())
         return;
     const bool copy = m_state.rop == R2_COPYPEN;

@@ -119,6 +119,13 @@ public:
     int SetPolyFillMode(int mode);
     int GetPolyFillMode() const { return m_state.polyFillMode; }
 
+    // While a rectangle is given, every pixel the drawing on a raster target
+    // may write from now on is added to it (device coordinates: a little
+    // more than was written, never less); null stops it. The caller keeps
+    // the rectangle alive meanwhile. What a part of a scene drew, so that
+    // it alone can be drawn again.
+    void TrackDrawing(RECT* bounds) { m_tracked = bounds; }
+
     // Clipping: an optional rectangle (right and bottom excluded), or a
     // region. GetClipRect answers the clip's bounding rectangle.
     void IntersectClipRect(const RECT& r);
@@ -268,6 +275,9 @@ private:
     QBrush painterBrush(const CBrush& brush) const;
     void setClipRegion(const QRegion& region);
     template <class F> void forVisibleRects(const RECT& r, F f) const;
+    // Adds `r` (cut to what can be drawn) to the tracked rectangle.
+    void track(const RECT& r) const;
+    void trackTextLine(double x, double y, const QRectF& cell, const QRectF& ink, double pad, const RECT* clip) const;
     void rasterStroke(Coverage& cov, const QPainterPath& path);
     bool figure(const QPainterPath& fillPath, const QPainterPath& strokePath,
                 const std::vector<std::vector<POINT>>* cosmeticOutline, bool closedOutline);
@@ -294,6 +304,7 @@ private:
         std::vector<RECT> rects;
     };
     std::optional<PendingFill> m_pendingFill;
+    RECT* m_tracked = nullptr;
 };
 
 // Batches solid fills for the length of a scope (see CDC::BeginFillBatch).

@@ -254,5 +254,6 @@ void CDC::SetPixel(int x, int y, COLORREF color)
     const int64_t ix = int64_t(x) + m_org.x, iy = int64_t(y) + m_org.y;
     if (!m_image || ix < 0 || iy < 0 || ix >= m_width || iy >= m_height)
         return;
+    track(RECT{x, y, x + 1, y + 1});
     m_image->setPixel(int(ix), int(iy), 0xFF000000u | toRgb(color));
 }

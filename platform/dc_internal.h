@@ -59,6 +59,7 @@ void CDC::forVisibleRects(const RECT& r, F f) const
 {
     if (r.IsEmpty())
         return;
+    track(r);
     if (!m_state.clipRegion) {
         f(r);
         return;

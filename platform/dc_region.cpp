@@ -171,6 +171,7 @@ bool CDC::ExtFloodFill(int x, int y, COLORREF color, unsigned type)
     if (!m_image || m_state.brush.IsNull())
         return false;
     const RECT b = visibleBounds();
+    track(b);
     auto visible = [&](int px, int py) {
         return px >= b.left && px < b.right && py >= b.top && py < b.bottom &&
                (!m_state.clipRegion || m_state.clipRegion->contains(QPoint(px, py)));

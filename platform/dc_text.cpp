@@ -1,12 +1,14 @@
 // Text output of the device context.
 #include "platform/codepage.h"
 #include "platform/dc.h"
+#include "platform/dc_internal.h"
 #include "platform/font.h"
 #include "platform/qtrect.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStringList>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 
@@ -137,25 +139,36 @@ bool CDC::drawTextLine(double x, double y, unsigned align, const QString& text, 
     else if (align & TA_BOTTOM)
         baseline = -tm.tmDescent;
 
+    const bool byChar = advances && !wholeLine;
+    const bool shapedLine = !byChar && !wholeLine && !m_state.font.lfUnderline && !m_state.font.lfStrikeOut;
+    const auto shaped = shapedLine ? font->Glyphs(text) : nullptr;
+    if (m_tracked && m_image) {
+        if (opaqueRect)
+            track(clip ? dcpixel::intersect(opaqueRect->Normalized(), clip->Normalized()) : *opaqueRect);
+        trackTextLine(x, y, QRectF(dx, baseline - tm.tmAscent, width, tm.tmHeight),
+                      shaped ? shaped->ink.translated(dx, baseline)
+                             : fm.boundingRect(text).translated(dx, baseline),
+                      byChar ? tm.tmHeight : 3.0, clip);
+    }
+
     p->translate(x, y);
     if (m_state.font.lfEscapement % 3600 != 0)
         p->rotate(-m_state.font.lfEscapement / 10.0);
     if (m_state.bkMode == OPAQUE)
         p->fillRect(QRectF(dx, baseline - tm.tmAscent, width, tm.tmHeight), qcolorOf(m_state.bkColor));
     p->setPen(qcolorOf(m_state.textColor));
-    if (advances && !wholeLine) {
+    if (byChar) {
         double at = dx;
         for (qsizetype i = 0; i < text.size(); ++i) {
             p->drawText(QPointF(at, baseline), QString(text[i]));
             at += (*advances)[size_t(i)];
         }
-    } else if (wholeLine || m_state.font.lfUnderline || m_state.font.lfStrikeOut) {
+    } else if (!shaped) {
         p->drawText(QPointF(dx, baseline), text);
     } else {
         // Shaped once per font and text: the same glyphs at the same places
         // as drawText would shape them.
-        const auto glyphs = font->Glyphs(text);
-        for (const QGlyphRun& run : *glyphs)
+        for (const QGlyphRun& run : shaped->runs)
             p->drawGlyphRun(QPointF(dx, baseline), run);
     }
 
@@ -164,6 +177,24 @@ bool CDC::drawTextLine(double x, double y, unsigned align, const QString& text, 
     else
         p->restore();
     return true;
+}
+
+void CDC::trackTextLine(double x, double y, const QRectF& cell, const QRectF& ink, double pad, const RECT* clip) const
+{
+    // The line's cell and its glyphs' ink (which may stand out of it), a
+    // little more for antialiasing, turned with the escapement about the
+    // reference point.
+    QTransform turn;
+    turn.translate(x, y);
+    if (m_state.font.lfEscapement % 3600 != 0)
+        turn.rotate(-m_state.font.lfEscapement / 10.0);
+    const QRectF box = turn.mapRect(cell.united(ink).adjusted(-pad, -pad, pad, pad));
+    const auto edge = [](double v) { return int(std::clamp<double>(v, INT32_MIN / 2, INT32_MAX / 2)); };
+    RECT r{edge(std::floor(box.left())), edge(std::floor(box.top())), edge(std::ceil(box.right())),
+           edge(std::ceil(box.bottom()))};
+    if (clip)
+        r = dcpixel::intersect(r, clip->Normalized());
+    track(r);
 }
 
 bool CDC::TextOut(int x, int y, std::string_view text)

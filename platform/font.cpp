@@ -173,7 +173,7 @@ double ResolvedFont::Advance(const QString& text) const
     return advance;
 }
 
-std::shared_ptr<const QList<QGlyphRun>> ResolvedFont::Glyphs(const QString& text) const
+std::shared_ptr<const ResolvedFont::Shaped> ResolvedFont::Glyphs(const QString& text) const
 {
     {
         std::lock_guard<std::mutex> hold(m_lock);
@@ -201,7 +201,10 @@ std::shared_ptr<const QList<QGlyphRun>> ResolvedFont::Glyphs(const QString& text
             run.setPositions(positions);
         }
     }
-    auto shaped = std::make_shared<const QList<QGlyphRun>>(std::move(runs));
+    QRectF ink;
+    for (const QGlyphRun& run : runs)
+        ink = ink.united(run.boundingRect());
+    auto shaped = std::make_shared<const Shaped>(Shaped{std::move(runs), ink});
     std::lock_guard<std::mutex> hold(m_lock);
     if (m_shaped.size() >= kMaxShaped)
         m_shaped.clear();

@@ -58,8 +58,13 @@ public:
 
     // `text` shaped on one left-to-right line with this font: its glyph
     // runs, placed with the line's baseline at 0, as QPainter::drawText
-    // places them. The texts last shaped answer without shaping.
-    std::shared_ptr<const QList<QGlyphRun>> Glyphs(const QString& text) const;
+    // places them, and the box of their ink. The texts last shaped answer
+    // without shaping.
+    struct Shaped {
+        QList<QGlyphRun> runs;
+        QRectF ink;
+    };
+    std::shared_ptr<const Shaped> Glyphs(const QString& text) const;
 
     // Texts whose advance, and whose glyphs, a font keeps at most.
     static constexpr size_t kMaxAdvances = 1024;
@@ -71,7 +76,7 @@ private:
     TEXTMETRICA m_tm;
     mutable std::mutex m_lock;
     mutable std::unordered_map<QString, double> m_advances;
-    mutable std::unordered_map<QString, std::shared_ptr<const QList<QGlyphRun>>> m_shaped;
+    mutable std::unordered_map<QString, std::shared_ptr<const Shaped>> m_shaped;
 };
 
 // `lf` resolved on `device`: the same object for the same font and device

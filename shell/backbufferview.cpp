@@ -115,6 +115,15 @@ void CBackBufferView::RedrawScene()
         viewport()->update();
 }
 
+void CBackBufferView::RedrawSceneRect(const QRect& rect)
+{
+    if (m_stale || rect.isEmpty())
+        return; // the whole scene is drawn anyway
+    m_stalePart |= rect;
+    if (isVisible())
+        viewport()->update(rect);
+}
+
 void CBackBufferView::DrawPendingScene()
 {
     if (drawScene())
@@ -123,11 +132,21 @@ void CBackBufferView::DrawPendingScene()
 
 bool CBackBufferView::drawScene()
 {
-    if (!m_stale || m_drawing || !isVisible())
+    if (m_drawing || !isVisible())
         return false;
+    if (!m_stale) {
+        if (m_stalePart.isEmpty())
+            return false;
+        if (m_buffer.size() == viewport()->size().expandedTo(QSize(1, 1))) {
+            drawScenePart();
+            return false;
+        }
+        m_stale = true; // a part of a buffer of another size: all of it
+    }
     m_drawing = true;
     PrepareScene();
     m_stale = false;
+    m_stalePart = QRect();
     ensureBufferSize();
     {
         CDC dc(&m_buffer, LogPixelsX(), LogPixelsY());
@@ -136,6 +155,28 @@ bool CBackBufferView::drawScene()
     m_drawing = false;
     ++m_sceneDraws;
     return true;
+}
+
+void CBackBufferView::drawScenePart()
+{
+    const QRect part = m_stalePart.intersected(m_buffer.rect());
+    m_stalePart = QRect();
+    if (part.isEmpty())
+        return;
+    m_drawing = true;
+    {
+        CDC dc(&m_buffer, LogPixelsX(), LogPixelsY());
+        dc.IntersectClipRect(RECT{part.left(), part.top(), part.right() + 1, part.bottom() + 1});
+        PaintScenePart(dc, part);
+    }
+    m_drawing = false;
+    ++m_partDraws;
+    viewport()->update(part);
+}
+
+void CBackBufferView::PaintScenePart(CDC& dc, const QRect& /*rect*/)
+{
+    PaintScene(dc);
 }
 
 const QImage& CBackBufferView::BackBuffer() const

@@ -43,17 +43,28 @@ public:
     // Marks the whole scene out of date: it is drawn before the viewport
     // next paints (a hidden view draws when it is shown).
     void RedrawScene();
-    // Draws an out-of-date scene now, when the view is shown.
+    // Marks `rect` of the scene (viewport pixels) out of date and the rest
+    // current: only that part is drawn again, through PaintScenePart,
+    // before the viewport next paints. Parts of one turn are drawn as one;
+    // a scene out of date as a whole is drawn whole.
+    void RedrawSceneRect(const QRect& rect);
+    // Draws an out-of-date scene, or part of it, now, when the view is shown.
     void DrawPendingScene();
-    // How many times the scene was drawn into the buffer.
+    // How many times the scene was drawn into the buffer, whole or in part.
     int SceneDrawCount() const { return m_sceneDraws; }
+    int ScenePartDrawCount() const { return m_partDraws; }
     // Copies `rect` of the buffer (viewport coordinates) to the screen.
     void Flush(const QRect& rect);
 
 protected:
+    // The whole scene is out of date.
+    bool IsSceneStale() const { return m_stale; }
     // Draws the scene into `dc` (viewport pixels: content minus the scroll
     // position). The default fills with the window colour.
     virtual void PaintScene(CDC& dc);
+    // Draws the part `rect` of a scene whose rest is current; `dc` is
+    // clipped to it. The default draws the whole scene under that clip.
+    virtual void PaintScenePart(CDC& dc, const QRect& rect);
     // Called when the view is shown with an out-of-date scene and just
     // before such a scene is drawn: what changes the scroll sizes or the
     // zoom belongs here, not in PaintScene, so the scene is still drawn
@@ -72,8 +83,10 @@ protected:
 private:
     friend class CFeedbackDC;
     void ensureBufferSize();
-    // Draws an out-of-date scene into the buffer; true when it did.
+    // Draws an out-of-date scene into the buffer; true when it did. An
+    // out-of-date part is drawn too, and flushed.
     bool drawScene();
+    void drawScenePart();
     void updateScrollBars();
     void pageByOwnStep(QScrollBar* bar, int action);
 
@@ -81,6 +94,8 @@ private:
     bool m_stale = true; // the buffer does not hold the current scene
     bool m_drawing = false;
     int m_sceneDraws = 0;
+    int m_partDraws = 0;
+    QRect m_stalePart; // of a current scene, out of date
     QSize m_contentSize;
     QSize m_page;
     QSize m_line;

@@ -40,6 +40,10 @@ public:
     virtual ViewKind GetViewKind() const = 0;
     // Erase and repaint.
     virtual void Invalidate() = 0;
+    // The current table row moved from `from` to `to` and nothing else
+    // changed: a view repaints what shows the two rows. The default
+    // repaints all.
+    virtual void CurrentRowChanged(int /*from*/, int /*to*/) { Invalidate(); }
     // Table views: finish an in-place cell edit (storing the typed text)
     // before the document is written.
     virtual void EndInPlaceEdit() {}

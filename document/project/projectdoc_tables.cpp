@@ -658,9 +658,12 @@ void CVorteplanSoftLabelDoc::SetCurrentTableRow(int row)
 {
     if (row == m_currentTableRow)
         return;
+    const int from = m_currentTableRow;
     m_currentTableRow = row;
     InvalidateDesignViews();
-    InvalidatePreviewViews();
+    for (CDocView* view : GetViews())
+        if (view->GetViewKind() == ViewKind::Preview)
+            view->CurrentRowChanged(from, row);
 }
 
 void CVorteplanSoftLabelDoc::ReplaceCurrentTable(CDataTableBase table, const std::string& tabName)

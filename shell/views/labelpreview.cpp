@@ -94,9 +94,61 @@ void CLabelPreview::registerCommands()
     });
 }
 
+namespace {
+
+bool meets(const RECT& r, const QRect& part)
+{
+    return !r.IsEmpty() && r.left <= part.right() && r.right > part.left() && r.top <= part.bottom() &&
+           r.bottom > part.top();
+}
+
+} // namespace
+
 void CLabelPreview::Invalidate()
 {
     RedrawScene();
+}
+
+void CLabelPreview::CurrentRowChanged(int from, int to)
+{
+    if (const std::optional<QRect> part = rowsPart(from, to))
+        RedrawSceneRect(*part);
+    else
+        RedrawScene();
+}
+
+std::optional<QRect> CLabelPreview::rowsPart(int from, int to) const
+{
+    if (!m_document || IsSceneStale() || !isVisible() || m_drawnFirst < 0)
+        return std::nullopt;
+    CTemplate& tpl = m_document->GetCurrentTemplate();
+    const CLabel* label = tpl.GetLabel();
+    if (!label)
+        return std::nullopt;
+    const CSheetLayout layout(*label, FillOrderOf(tpl));
+    if (layout.IsEmpty() || layout.SheetFirstNumber(to, m_drawnStep) != m_drawnFirst)
+        return std::nullopt;
+    QRect part;
+    for (size_t i = 0; i < m_drawnNumbers.size() && i < m_drawnBounds.size(); ++i) {
+        const int64_t number = m_drawnNumbers[i];
+        for (const int64_t row : {int64_t(from), int64_t(to)})
+            if (row + 1 >= number && row + 1 < number + m_drawnStep) {
+                const RECT& b = m_drawnBounds[i];
+                if (!b.IsEmpty())
+                    part |= QRect(QPoint(b.left, b.top), QPoint(b.right - 1, b.bottom - 1));
+            }
+    }
+    return part;
+}
+
+void CLabelPreview::PaintScenePart(CDC& dc, const QRect& rect)
+{
+    m_part = rect;
+    const QSize size = viewport()->size();
+    dc.FillSolidRect(RECT{rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1}, kBackground);
+    if (m_document)
+        paintSheet(dc, size.width(), size.height());
+    m_part.reset();
 }
 
 void CLabelPreview::SetZoom(int percent)
@@ -165,6 +217,9 @@ void CLabelPreview::PaintScene(CDC& dc)
     dc.FillSolidRect(RECT{0, 0, BackBuffer().width(), BackBuffer().height()}, kBackground);
     m_drawnLabels = 0;
     m_drawnNumbers.clear();
+    m_drawnBounds.clear();
+    m_drawnFirst = -1;
+    m_headerFooterBounds = RECT{};
     if (!m_document)
         return;
     paintSheet(dc, size.width(), size.height());
@@ -215,15 +270,39 @@ void CLabelPreview::paintSheet(CDC& dc, int width, int height)
     options.currentLabel = int64_t(doc.GetCurrentTableRow()) + 1;
     const POINT origin{kPageLeft - scroll.x(), kPageTop - scroll.y()};
     CSheetPainter painter(doc, layout, SheetMapping::Screen(scale, percent, origin), options);
-    if (!painter.PaintHeaderFooter(dc, first))
-        return;
+    // A part of the scene draws again only what drew over it, in the same
+    // order: the rest of the scene is as it was.
+    if (!m_part || meets(m_headerFooterBounds, *m_part)) {
+        dc.TrackDrawing(m_part ? nullptr : &m_headerFooterBounds);
+        const bool painted = painter.PaintHeaderFooter(dc, first);
+        dc.TrackDrawing(nullptr);
+        if (!painted)
+            return;
+    }
     CSheetPainter::Walk walk;
     walk.window = RECT{0, 0, width, height};
     walk.maxPositions = kMaxDrawnPositions;
-    painter.PaintLabels(dc, walk, [&](const SheetPosition& p) {
+    size_t visited = 0;
+    const CSheetPainter::WalkEnd end = painter.PaintLabels(dc, walk, [&](const SheetPosition& p) {
         const int64_t number = layout.NumberAt(first, p, step);
+        const size_t index = visited++;
+        if (m_part) {
+            if (index < m_drawnBounds.size() && !meets(m_drawnBounds[index], *m_part))
+                return CSheetPainter::Step::Next;
+            return painter.PaintLabel(dc, p, number) ? CSheetPainter::Step::Next : CSheetPainter::Step::Failed;
+        }
         ++m_drawnLabels;
         m_drawnNumbers.push_back(units::clamp32(number));
-        return painter.PaintLabel(dc, p, number) ? CSheetPainter::Step::Next : CSheetPainter::Step::Failed;
+        RECT drawn{};
+        dc.TrackDrawing(&drawn);
+        const bool painted = painter.PaintLabel(dc, p, number);
+        dc.TrackDrawing(nullptr);
+        m_drawnBounds.push_back(drawn);
+        return painted ? CSheetPainter::Step::Next : CSheetPainter::Step::Failed;
     });
+    // A sheet drawn whole can have parts drawn again.
+    if (!m_part && end != CSheetPainter::WalkEnd::Failed) {
+        m_drawnFirst = first;
+        m_drawnStep = step;
+    }
 }

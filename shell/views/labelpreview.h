@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CContextMenuManager;
@@ -68,6 +69,9 @@ public:
     ViewKind GetViewKind() const override { return ViewKind::Preview; }
     // A hidden preview draws when it is shown.
     void Invalidate() override;
+    // A row of the same sheet: only the labels of the two rows are drawn
+    // again (with what they drew over); another sheet draws whole.
+    void CurrentRowChanged(int from, int to) override;
 
     CVorteplanSoftLabelDoc* GetDocument() const { return m_document; }
     int GetZoom() const { return m_zoom; }
@@ -85,6 +89,7 @@ public:
 
 protected:
     void PaintScene(CDC& dc) override;
+    void PaintScenePart(CDC& dc, const QRect& rect) override;
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -94,6 +99,9 @@ private:
     void registerCommands();
     void updateScrollSizes();
     void paintSheet(CDC& dc, int width, int height);
+    // The part of the drawn scene that shows rows `from` and `to`; none
+    // when the scene must be drawn whole.
+    std::optional<QRect> rowsPart(int from, int to) const;
 
     CVorteplanSoftLabelDoc* m_document;
     Links m_links;
@@ -101,4 +109,13 @@ private:
     int m_scale = 0;
     int m_drawnLabels = 0;
     std::vector<int> m_drawnNumbers;
+    // What the drawn scene holds: its sheet's first label number (-1: no
+    // sheet), the label numbers each position takes, and where each
+    // position and the header and footer drew.
+    int64_t m_drawnFirst = -1;
+    int m_drawnStep = 1;
+    std::vector<RECT> m_drawnBounds;
+    RECT m_headerFooterBounds{};
+    // While a part of the scene is drawn: that part.
+    std::optional<QRect> m_part;
 };

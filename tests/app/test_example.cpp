@@ -191,18 +191,37 @@ TEST_F(ExampleRedrawTest, EachViewDrawsOncePerOpenAndOncePerChangeOfRow)
     ASSERT_NE(table, nullptr);
     clickCell(child, 2, 1);
     settle();
-    std::vector<int> before;
-    for (CBackBufferView* view : views)
+    std::vector<int> before, beforeParts;
+    for (CBackBufferView* view : views) {
         before.push_back(view->SceneDrawCount());
+        beforeParts.push_back(view->ScenePartDrawCount());
+    }
+    // The canvas shows the current row: it draws whole. The preview's sheet
+    // stays: it draws again only the labels whose yellow moved.
+    const auto isPreview = [](const CBackBufferView* view) {
+        return QByteArray(view->metaObject()->className()) == "CLabelPreview";
+    };
     const int row = doc.GetCurrentTableRow();
     for (int step = 1; step <= 3; ++step) {
         QTest::keyClick(table, Qt::Key_Down);
         ASSERT_EQ(doc.GetCurrentTableRow(), row + step);
         for (size_t v = 0; v < views.size(); ++v)
-            QTRY_VERIFY(views[v]->SceneDrawCount() > before[v] + step - 1);
+            QTRY_VERIFY(views[v]->SceneDrawCount() + views[v]->ScenePartDrawCount() >
+                        before[v] + beforeParts[v] + step - 1);
         settle();
-        for (size_t v = 0; v < views.size(); ++v)
-            EXPECT_EQ(views[v]->SceneDrawCount(), before[v] + step) << views[v]->metaObject()->className();
+        for (size_t v = 0; v < views.size(); ++v) {
+            const bool preview = isPreview(views[v]);
+            EXPECT_EQ(views[v]->SceneDrawCount(), before[v] + (preview ? 0 : step))
+                << views[v]->metaObject()->className();
+            EXPECT_EQ(views[v]->ScenePartDrawCount(), beforeParts[v] + (preview ? step : 0))
+                << views[v]->metaObject()->className();
+        }
+    }
+    // What the parts drew is what the whole sheet draws.
+    for (CBackBufferView* view : views) {
+        const QImage drawn = view->BackBuffer().copy();
+        view->RedrawScene();
+        EXPECT_EQ(view->BackBuffer(), drawn) << view->metaObject()->className();
     }
     // The rows' symbols were made when the sheet was first drawn.
     EXPECT_EQ(encodes(doc), encodedAtOpen);

@@ -3,6 +3,8 @@
 #include "support/test_support.h"
 
 #include <QPainter>
+#include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 using testsupport::countDifferentPixels;
@@ -245,4 +247,100 @@ TEST(DeviceContext, PainterTargetDrawsToo)
     EXPECT_EQ(img.pixel(15, 15) & 0xFFFFFF, 0x0000FFu);
     EXPECT_EQ(img.pixel(0, 0) & 0xFFFFFF, kBlack);
     EXPECT_EQ(img.pixel(35, 35) & 0xFFFFFF, kWhite);
+}
+
+// What a raster target reports as drawn holds every pixel the drawing
+// changed, for each kind of primitive, clipped or not, turned text too;
+// nothing drawn reports nothing.
+TEST(DeviceContext, TrackedDrawingHoldsEveryPixelWritten)
+{
+    LOGFONTA italic = testsupport::arialFont(-30);
+    italic.lfItalic = 1;
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(qRgb(10, 120, 200));
+    struct Row {
+        const char* name;
+        std::function<void(CDC&)> draw;
+    };
+    const std::vector<Row> rows = {
+        {"rectangle", [](CDC& dc) { dc.Rectangle(20, 30, 90, 70); }},
+        {"wide line", [](CDC& dc) {
+             dc.SelectPen(CPen{PS_SOLID, 9, RGB(0, 0, 0)});
+             dc.MoveTo(30, 40);
+             dc.LineTo(150, 95);
+         }},
+        {"ellipse, round rect and arc", [](CDC& dc) {
+             dc.Ellipse(10, 10, 60, 40);
+             dc.RoundRect(100, 50, 180, 110, 20, 20);
+             dc.Arc(40, 60, 90, 110, 90, 85, 40, 85);
+         }},
+        {"polygon", [](CDC& dc) {
+             const POINT pts[] = {{50, 20}, {170, 60}, {80, 110}};
+             dc.SelectBrush(CBrush::Solid(RGB(0, 128, 0)));
+             dc.Polygon(pts, 3);
+         }},
+        {"fill, pattern and pixel", [](CDC& dc) {
+             dc.FillSolidRect(RECT{5, 5, 25, 15}, RGB(200, 0, 0));
+             dc.PatBlt(RECT{150, 100, 170, 115}, BLACKNESS);
+             dc.SetPixel(180, 5, RGB(0, 0, 0));
+         }},
+        {"picture", [&picture](CDC& dc) { dc.StretchBlt(RECT{60, 20, 140, 80}, picture, picture.rect(), SRCCOPY); }},
+        {"flood fill", [](CDC& dc) {
+             dc.Rectangle(60, 40, 100, 80);
+             dc.SelectBrush(CBrush::Solid(RGB(0, 0, 200)));
+             dc.ExtFloodFill(80, 60, RGB(0, 0, 0), FLOODFILLBORDER);
+         }},
+        {"italic text", [&italic](CDC& dc) {
+             dc.SelectFont(italic);
+             dc.TextOut(30, 40, "fjord Wy");
+         }},
+        {"turned text", [&italic](CDC& dc) {
+             LOGFONTA turned = italic;
+             turned.lfEscapement = 450;
+             dc.SelectFont(turned);
+             dc.TextOut(60, 100, "Kabel W101");
+         }},
+        {"opaque clipped text", [&italic](CDC& dc) {
+             dc.SelectFont(italic);
+             dc.SetBkColor(RGB(255, 255, 0));
+             const RECT box{40, 30, 120, 55};
+             dc.ExtTextOut(45, 28, ETO_CLIPPED | ETO_OPAQUE, &box, "clipped text");
+         }},
+        {"text with advances", [&italic](CDC& dc) {
+             dc.SelectFont(italic);
+             const int dx[] = {30, 30, 30};
+             dc.ExtTextOut(20, 60, 0, nullptr, "abc", dx);
+         }},
+        {"region", [](CDC& dc) {
+             dc.FillRegion(QRegion(30, 80, 50, 20) + QRegion(120, 10, 20, 40), CBrush::Solid(RGB(90, 0, 90)));
+         }},
+        {"under a clip", [](CDC& dc) {
+             dc.IntersectClipRect(RECT{50, 50, 80, 70});
+             dc.SelectBrush(CBrush::Solid(RGB(0, 0, 0)));
+             dc.Ellipse(0, 0, 200, 120);
+         }},
+        {"nothing visible", [](CDC& dc) { dc.Rectangle(-50, -50, -10, -10); }},
+    };
+    for (const Row& row : rows) {
+        QImage img = whiteImage(200, 120);
+        RECT tracked{};
+        {
+            CDC dc(&img, 96, 96);
+            dc.TrackDrawing(&tracked);
+            row.draw(dc);
+            dc.TrackDrawing(nullptr);
+        }
+        int outside = 0, inside = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                if (img.pixel(x, y) == qRgb(255, 255, 255))
+                    continue;
+                const bool in = x >= tracked.left && x < tracked.right && y >= tracked.top && y < tracked.bottom;
+                (in ? inside : outside)++;
+            }
+        EXPECT_EQ(outside, 0) << row.name;
+        if (inside == 0) {
+            EXPECT_TRUE(tracked.IsEmpty()) << row.name;
+        }
+    }
 }

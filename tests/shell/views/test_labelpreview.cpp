@@ -1,6 +1,9 @@
 // The print preview: the page and its scale, the sheet holding the current
 // table row with the current label in yellow, module marking, the zoom
 // commands and texts, and windows of any size.
+#include "content/objects/graphtext.h"
+#include "content/objects/shapes.h"
+#include "document/modulemarking/modulemarkingrow.h"
 #include "platform/commandids.h"
 #include "shell/views/labelpreview.h"
 
@@ -126,6 +129,78 @@ TEST_F(PreviewTest, ModuleMarkingShowsNoYellowLabel)
     doc->SetCurrentTableRow(7);
     preview->Invalidate();
     EXPECT_NE(rgbAt(*preview, 181 + 59, 47 + 29), kYellow);
+}
+
+// A change of row within the sheet draws again only the labels of the two
+// rows and what drew over them, in order: the scene is then what a whole
+// drawing gives. A row of another sheet draws the scene whole.
+TEST_F(PreviewTest, AChangeOfRowDrawsOnlyWhatTheRowChanges)
+{
+    struct Row {
+        const char* name;
+        bool strip;
+        bool standingOut; // an object reaches into the next label
+        int from;
+        int to; // in strips when `strip`
+        bool whole;
+    };
+    const Row rows[] = {
+        {"the next label", false, false, 0, 1, false},
+        {"a label further on", false, false, 1, 5, false},
+        {"back to the first", false, false, 4, 0, false},
+        {"objects standing out of their labels", false, true, 0, 1, false},
+        {"standing out, from the right", false, true, 2, 1, false},
+        {"the next sheet", false, false, 5, 6, true},
+        {"a module of the same strip", true, false, 0, 0, false},
+        {"a module of the next strip", true, true, 0, 1, false},
+        {"a strip of the next sheet", true, false, 5, 6, true},
+    };
+    doc->AddView(preview.get());
+    for (const Row& row : rows) {
+        auto label = SheetLabel(3, 2);
+        if (row.strip)
+            label->ToggleModuleMarking();
+        setLabel(std::move(label));
+        CGraphCollection& area = *doc->GetCurrentTemplate().GetArea(0);
+        area.RemoveAll();
+        if (row.strip) {
+            // Four modules with a marker text each.
+            CModuleMarkingRow& modules = doc->GetCurrentTemplate().GetJob().GetFirstRow();
+            modules.SetModuleCount(4);
+            for (int i = 0; i < 4; ++i)
+                modules.Module(i).m_width = 12000;
+            doc->CreateMarkerTexts(-1);
+        } else {
+            auto text = std::make_unique<CGraphTextExt>();
+            text->SetSourceType(kTextKindFixed);
+            text->SetText("W101");
+            text->SetX(2000);
+            text->SetY(2000);
+            area.AddTail(std::move(text));
+        }
+        auto box = std::make_unique<CGraphRect>();
+        box->SetX(row.standingOut ? 40000 : 3000);
+        box->SetY(9000);
+        box->SetWidth(row.standingOut ? 45000 : 10000);
+        box->SetHeight(6000);
+        box->SetFillColor(RGB(0, 0, 255));
+        area.AddTail(std::move(box));
+        const int per = row.strip ? doc->MarksPerStrip() : 1;
+        const int from = row.from * per;
+        const int to = row.strip && row.from == row.to ? from + per - 1 : row.to * per;
+        doc->SetCurrentTableRow(from);
+        preview->Invalidate();
+        preview->BackBuffer();
+        const int whole = preview->SceneDrawCount();
+        const int parts = preview->ScenePartDrawCount();
+        doc->SetCurrentTableRow(to);
+        const QImage drawn = preview->BackBuffer().copy();
+        EXPECT_EQ(preview->SceneDrawCount(), whole + (row.whole ? 1 : 0)) << row.name;
+        EXPECT_EQ(preview->ScenePartDrawCount(), parts + (row.whole ? 0 : 1)) << row.name;
+        preview->RedrawScene();
+        EXPECT_EQ(testsupport::countDifferentPixels(preview->BackBuffer(), drawn), 0) << row.name;
+    }
+    doc->RemoveView(preview.get());
 }
 
 TEST_F(PreviewTest, PrintOrderAndBlocksFollowThePrintedSheet)
