@@ -2,6 +2,7 @@
 // every rotation, clipping, the human-readable text, and the QR code's
 // sizes, centring and cache.
 #include "barcode_render.h"
+#include "content/barcodes/layoutcache.h"
 #include "content/barcodes/qrcode.h"
 #include "platform/units.h"
 #include "support/test_support.h"
@@ -369,6 +370,34 @@ TEST(QrCode, OneEncodingPerUnchangedText)
     EXPECT_EQ(sheet.EncodeCount(), afterMore);
     sheet.GetWidth("row 0", 300);
     EXPECT_EQ(sheet.EncodeCount(), afterMore + 1);
+}
+
+// A Code 128 symbol measured and drawn again with the same text and
+// settings is laid out once, for any object; what a layout is made from
+// (module, gap correction, quiet zones, FNC1, text) makes another, which
+// draws what a layout made afresh draws.
+TEST(Code128, OneLayoutPerTextAndSettings)
+{
+    const int64_t before = CBarcodeCode128::Layouts().MadeCount();
+    const auto made = [&] { return CBarcodeCode128::Layouts().MadeCount() - before; };
+    CBarcodeCode128 a;
+    CBarcodeCode128 b;
+    Render(a, "W101-3G15 layout", 0, 60, 5);
+    a.GetWidth("W101-3G15 layout", 300);
+    Render(b, "W101-3G15 layout", 900, 60, 5);
+    EXPECT_EQ(made(), 2); // the screen and the 300 dpi measure
+    const QImage first = Render(a, "W101-3G15 layout", 0, 60, 5);
+    b.SetModule(b.GetModule() * 2);
+    const QImage wider = Render(b, "W101-3G15 layout", 0, 60, 5);
+    EXPECT_EQ(made(), 3);
+    EXPECT_NE(first, wider);
+    CBarcodeEAN128 fnc1;
+    Render(fnc1, "W101-3G15 layout", 0, 60, 5);
+    EXPECT_EQ(made(), 4);
+    CBarcodeCode128 fresh;
+    fresh.SetModule(b.GetModule());
+    EXPECT_EQ(Render(fresh, "W101-3G15 layout", 0, 60, 5), wider);
+    EXPECT_EQ(made(), 4);
 }
 
 TEST(QrCode, CarriesAnyByteAsLongAsTheLibraryTakesTheTextWhole)
