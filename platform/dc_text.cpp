@@ -6,6 +6,7 @@
 #include "platform/qtrect.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QStringList>
 #include <QTransform>
@@ -140,7 +141,11 @@ bool CDC::drawTextLine(double x, double y, unsigned align, const QString& text, 
         baseline = -tm.tmDescent;
 
     const bool byChar = advances && !wholeLine;
-    const bool shapedLine = !byChar && !wholeLine && !m_state.font.lfUnderline && !m_state.font.lfStrikeOut;
+    // Kept glyphs go to raster targets only: other engines (a PDF or a
+    // printer) would draw them as outlines, not as text.
+    const bool raster = p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Raster;
+    const bool shapedLine =
+        raster && !byChar && !wholeLine && !m_state.font.lfUnderline && !m_state.font.lfStrikeOut;
     const auto shaped = shapedLine ? font->Glyphs(text) : nullptr;
     if (m_tracked && m_image) {
         if (opaqueRect)
