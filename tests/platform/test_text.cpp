@@ -5,6 +5,7 @@
 #include "support/test_support.h"
 
 #include <QFontInfo>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
@@ -175,6 +176,65 @@ TEST(TextOut, KeptShapesDrawWhatDrawTextDraws)
             EXPECT_EQ(drawn, expected) << row.face << " " << row.height << " " << row.utf8 << " pass " << pass;
         }
     }
+}
+
+namespace {
+
+// A paint device of another engine than the raster one (as a printer or a
+// PDF is), counting what reaches the engine.
+class CountingEngine : public QPaintEngine {
+public:
+    CountingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF&, const QTextItem&) override { ++texts; }
+    void drawPath(const QPainterPath&) override { ++outlines; }
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override { ++outlines; }
+    Type type() const override { return QPaintEngine::User; }
+    int texts = 0;
+    int outlines = 0;
+};
+
+class CountingDevice : public QPaintDevice {
+public:
+    QPaintEngine* paintEngine() const override { return &engine; }
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return 2000;
+        case PdmHeight: return 2000;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 600;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 1000;
+        }
+    }
+    mutable CountingEngine engine;
+};
+
+} // namespace
+
+// On a printer or a PDF text stays text: the engine receives it as text
+// items, not as outlines, however often the same text is drawn.
+TEST(TextOut, APrinterReceivesTextNotOutlines)
+{
+    CountingDevice device;
+    {
+        QPainter painter(&device);
+        CDC dc(&painter, 600, 600);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SelectFont(arial(-120));
+        for (int i = 0; i < 3; ++i)
+            dc.TextOut(100, 100 + 200 * i, "W101-3G15");
+    }
+    EXPECT_EQ(device.engine.texts, 3);
+    EXPECT_EQ(device.engine.outlines, 0);
 }
 
 // A font is resolved once per font and device resolution: texts drawn and
