@@ -178,6 +178,28 @@ void BM_DenseTemplateNextPage(benchmark::State& state)
 }
 BENCHMARK(BM_DenseTemplateNextPage)->Arg(128)->Arg(512)->Unit(benchmark::kMillisecond);
 
+// The "+" template tab beside the dense template, until drawn.
+void BM_DenseTemplateAddTemplateTab(benchmark::State& state)
+{
+    BenchApplication();
+    for (auto _ : state) {
+        state.PauseTiming();
+        DenseWindow window;
+        if (!window.open(denseProject(int(state.range(0))))) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        state.ResumeTiming();
+        window.doc.AddTemplateTab();
+        window.drawn();
+        state.PauseTiming();
+        window.view.reset();
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = double(5 * state.range(0));
+}
+BENCHMARK(BM_DenseTemplateAddTemplateTab)->Arg(128)->Arg(512)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The largest table: 4,194,304 rows of two columns.
 CDataTableBase largestTable()
 {
