@@ -158,8 +158,26 @@ ResolvedFont::ResolvedFont(const LOGFONTA& lf, const QPaintDevice* device)
 {
 }
 
+namespace {
+
+std::atomic<int64_t> g_keptChars{0};
+
+} // namespace
+
+ResolvedFont::~ResolvedFont()
+{
+    g_keptChars -= m_advanceChars + m_shapedChars;
+}
+
+int64_t ResolvedFont::KeptChars()
+{
+    return g_keptChars.load();
+}
+
 double ResolvedFont::Advance(const QString& text) const
 {
+    if (text.size() > kMaxKeptText)
+        return m_metrics.horizontalAdvance(text);
     {
         std::lock_guard<std::mutex> hold(m_lock);
         if (const auto found = m_advances.find(text); found != m_advances.end())
@@ -167,15 +185,22 @@ double ResolvedFont::Advance(const QString& text) const
     }
     const double advance = m_metrics.horizontalAdvance(text);
     std::lock_guard<std::mutex> hold(m_lock);
-    if (m_advances.size() >= kMaxAdvances)
+    if (m_advances.size() >= kMaxAdvances) {
         m_advances.clear();
-    m_advances.emplace(text, advance);
+        g_keptChars -= m_advanceChars;
+        m_advanceChars = 0;
+    }
+    if (m_advances.emplace(text, advance).second) {
+        m_advanceChars += text.size();
+        g_keptChars += text.size();
+    }
     return advance;
 }
 
 std::shared_ptr<const ResolvedFont::Shaped> ResolvedFont::Glyphs(const QString& text) const
 {
-    {
+    const bool kept = text.size() <= kMaxKeptText;
+    if (kept) {
         std::lock_guard<std::mutex> hold(m_lock);
         if (const auto found = m_shaped.find(text); found != m_shaped.end())
             return found->second;
@@ -205,10 +230,18 @@ std::shared_ptr<const ResolvedFont::Shaped> ResolvedFont::Glyphs(const QString& 
     for (const QGlyphRun& run : runs)
         ink = ink.united(run.boundingRect());
     auto shaped = std::make_shared<const Shaped>(Shaped{std::move(runs), ink});
+    if (!kept)
+        return shaped;
     std::lock_guard<std::mutex> hold(m_lock);
-    if (m_shaped.size() >= kMaxShaped)
+    if (m_shaped.size() >= kMaxShaped) {
         m_shaped.clear();
-    m_shaped.emplace(text, shaped);
+        g_keptChars -= m_shapedChars;
+        m_shapedChars = 0;
+    }
+    if (m_shaped.emplace(text, shaped).second) {
+        m_shapedChars += text.size();
+        g_keptChars += text.size();
+    }
     return shaped;
 }
 
@@ -301,6 +334,9 @@ std::shared_ptr<const ResolvedFont> Resolve(const LOGFONTA& lf, const QPaintDevi
     FontCache& cache = fontCache();
     {
         std::lock_guard<std::mutex> hold(cache.lock);
+        // Past the budget of kept texts the fonts go (with what they keep).
+        if (ResolvedFont::KeptChars() > ResolvedFont::kMaxKeptChars)
+            cache.fonts.clear();
         if (const auto found = cache.fonts.find(key); found != cache.fonts.end())
             return found->second;
     }

@@ -46,6 +46,7 @@ TEXTMETRICA Metrics(const LOGFONTA& lf, const QPaintDevice* device = nullptr);
 class ResolvedFont {
 public:
     ResolvedFont(const LOGFONTA& lf, const QPaintDevice* device);
+    ~ResolvedFont();
     ResolvedFont(const ResolvedFont&) = delete;
     ResolvedFont& operator=(const ResolvedFont&) = delete;
 
@@ -66,17 +67,27 @@ public:
     };
     std::shared_ptr<const Shaped> Glyphs(const QString& text) const;
 
-    // Texts whose advance, and whose glyphs, a font keeps at most.
+    // Texts whose advance, and whose glyphs, a font keeps at most; a text
+    // longer than kMaxKeptText is measured and shaped each time. All fonts
+    // together keep at most kMaxKeptChars characters' worth (some tens of
+    // megabytes of glyphs): past it the fonts are dropped.
     static constexpr size_t kMaxAdvances = 1024;
     static constexpr size_t kMaxShaped = 1024;
+    static constexpr qsizetype kMaxKeptText = 512;
+    static constexpr int64_t kMaxKeptChars = int64_t(1) << 20;
+    // Characters all fonts keep now.
+    static int64_t KeptChars();
 
 private:
+
     QFont m_font;
     QFontMetricsF m_metrics;
     TEXTMETRICA m_tm;
     mutable std::mutex m_lock;
     mutable std::unordered_map<QString, double> m_advances;
     mutable std::unordered_map<QString, std::shared_ptr<const Shaped>> m_shaped;
+    mutable int64_t m_advanceChars = 0;
+    mutable int64_t m_shapedChars = 0;
 };
 
 // `lf` resolved on `device`: the same object for the same font and device
@@ -85,7 +96,7 @@ private:
 // ends). A LOGFONT height of 0 follows the application font, and is
 // resolved afresh each time.
 std::shared_ptr<const ResolvedFont> Resolve(const LOGFONTA& lf, const QPaintDevice* device = nullptr);
-inline constexpr size_t kMaxResolved = 256;
+inline constexpr size_t kMaxResolved = 128;
 // How many times a font was resolved afresh (for diagnostics).
 int64_t ResolveCount();
 

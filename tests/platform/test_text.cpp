@@ -271,6 +271,39 @@ TEST(Font, ResolvedOncePerFontAndResolution)
     EXPECT_EQ(gdifont::ResolveCount(), before + 5);
 }
 
+// What fonts keep of the texts drawn with them is bounded: a long text is
+// not kept, and past the budget of all fonts the fonts go with what they
+// keep, to be resolved afresh.
+TEST(Font, KeptTextsStayWithinTheirBudget)
+{
+    using gdifont::ResolvedFont;
+    QImage screen = whiteImage(10, 10);
+    LOGFONTA lf = arial(-9);
+    const auto font = gdifont::Resolve(lf, &screen);
+    const int64_t kept = ResolvedFont::KeptChars();
+    font->Advance(QString(ResolvedFont::kMaxKeptText + 1, u'x'));
+    font->Glyphs(QString(ResolvedFont::kMaxKeptText + 1, u'y'));
+    EXPECT_EQ(ResolvedFont::KeptChars(), kept);
+    font->Glyphs(QStringLiteral("kept"));
+    EXPECT_EQ(ResolvedFont::KeptChars(), kept + 4);
+
+    // Texts of the longest kept length, over several fonts, past the budget.
+    const int64_t perFont = int64_t(ResolvedFont::kMaxAdvances) * ResolvedFont::kMaxKeptText;
+    const int fonts = int(ResolvedFont::kMaxKeptChars / perFont) + 1;
+    for (int f = 0; f < fonts; ++f) {
+        lf.lfHeight = -10 - f;
+        const auto each = gdifont::Resolve(lf, &screen);
+        for (size_t t = 0; t < ResolvedFont::kMaxAdvances; ++t)
+            each->Advance(QString(ResolvedFont::kMaxKeptText - 8, u'w') + QString::number(t).rightJustified(8));
+        EXPECT_LE(ResolvedFont::KeptChars(), ResolvedFont::kMaxKeptChars + perFont + kept + 4) << f;
+    }
+    // The first of them went on the way: asked again, it is resolved afresh.
+    const int64_t resolved = gdifont::ResolveCount();
+    lf.lfHeight = -10;
+    gdifont::Resolve(lf, &screen);
+    EXPECT_EQ(gdifont::ResolveCount(), resolved + 1);
+}
+
 TEST(TextOut, AlignmentPlacesTheReferencePoint)
 {
     for (unsigned align : {TA_LEFT, TA_CENTER, TA_RIGHT}) {
