@@ -1,7 +1,11 @@
 // Pictures drawn smaller than they are: each picture, part and size is
 // reduced once, and a kept reduction draws exactly what a fresh one draws.
 #include "platform/dc.h"
+#include "platform/dib.h"
 #include "platform/scaledpicture.h"
+#include "platform/wmf.h"
+#include "platform/wmf_player.h"
+#include "support/wmf_builder.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -146,4 +150,65 @@ TEST(ScaledPicture, EachPictureIsReducedOncePerSize)
     before = scaledpicture::ReductionCount();
     dc.StretchBlt(RECT{0, 0, 80, 60}, pic, whole, SRCCOPY);
     EXPECT_EQ(scaledpicture::ReductionCount() - before, 0) << "changed, again";
+}
+
+// A metafile holding a bitmap, played on every label: the bitmap is decoded
+// once and reduced once per size, unless its colours come from the palette.
+TEST(ScaledPicture, MetafileBitmapsAreDecodedOnceAndReducedOncePerSize)
+{
+    scaledpicture::Clear();
+    const std::string first = dib::ImageToPacked24(picture(300, 200, 5));
+    const std::string second = dib::ImageToPacked24(picture(300, 200, 6));
+    using wmftest::Builder;
+    using wmf::detail::DIB_PAL_COLORS;
+    using wmf::detail::DIB_RGB_COLORS;
+    using wmf::detail::META_STRETCHDIB;
+    const auto stretched = [](const std::string& dib, uint16_t usage) {
+        std::string params;
+        Builder::put32(params, SRCCOPY);
+        for (int w : {int(usage), 200, 300, 0, 0, 100, 100, 0, 0})
+            Builder::put16(params, uint16_t(w));
+        Builder b;
+        b.windowExt(100, 100);
+        return b.raw(META_STRETCHDIB, params.append(dib)).bits();
+    };
+    struct Play {
+        const char* name;
+        std::string metafile;
+        int side; // of the square the metafile is played into
+        int64_t decodes;
+        int64_t reductions;
+    };
+    const std::vector<Play> plays = {
+        {"first play", stretched(first, DIB_RGB_COLORS), 60, 1, 1},
+        {"again", stretched(first, DIB_RGB_COLORS), 60, 0, 0},
+        {"another size", stretched(first, DIB_RGB_COLORS), 40, 0, 1},
+        {"the first size again", stretched(first, DIB_RGB_COLORS), 60, 0, 0},
+        {"another bitmap", stretched(second, DIB_RGB_COLORS), 60, 1, 1},
+        {"enlarged", stretched(second, DIB_RGB_COLORS), 400, 0, 0},
+        {"colours from the palette", stretched(first, DIB_PAL_COLORS), 60, 0, 1},
+        {"colours from the palette, again", stretched(first, DIB_PAL_COLORS), 60, 0, 1},
+    };
+    const auto play = [](const Play& p) {
+        QImage page(400, 400, QImage::Format_RGB32);
+        page.fill(qRgb(128, 128, 128));
+        CDC dc(&page);
+        wmf::Play(dc, p.metafile, POINT{0, 0}, SIZE{p.side, p.side});
+        return page;
+    };
+    std::vector<QImage> fresh;
+    for (const Play& p : plays) {
+        scaledpicture::Clear();
+        fresh.push_back(play(p));
+    }
+    scaledpicture::Clear();
+    for (size_t i = 0; i < plays.size(); ++i) {
+        const Play& p = plays[i];
+        const int64_t decodes = scaledpicture::DecodeCount();
+        const int64_t reductions = scaledpicture::ReductionCount();
+        EXPECT_TRUE(play(p) == fresh[i]) << p.name << ": the pixels of a play with nothing kept";
+        EXPECT_EQ(scaledpicture::DecodeCount() - decodes, p.decodes) << p.name;
+        EXPECT_EQ(scaledpicture::ReductionCount() - reductions, p.reductions) << p.name;
+    }
+    EXPECT_FALSE(fresh[0] == fresh[4]) << "the bitmaps differ";
 }
