@@ -98,7 +98,8 @@ QImage DecodedWhole(std::string_view packed)
     QImage decoded = dib::PackedToImage(packed);
     const std::lock_guard<std::mutex> hold(c.lock);
     ++c.decodes;
-    if (!packed.empty())
+    // Bytes of a picture too large to keep are not copied.
+    if (!packed.empty() && int64_t(packed.size()) + int64_t(decoded.sizeInBytes()) <= kMaxBytes / 4)
         c.Keep(Entry{0, QRect(), false, false, QSize(), std::string(packed), decoded});
     return decoded;
 }
