@@ -3,6 +3,7 @@
 #include "platform/numberformat.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 
