@@ -434,12 +434,13 @@ bool CDataTableBase::SortRows(int column, bool descending, char decimalSeparator
     // The rows are gathered in their new order, the next ones fetched
     // ahead: they lie anywhere in the table.
     const std::vector<uint32_t>& from = *order;
-    std::vector<CDataTableRow> sorted(from.size());
+    std::vector<CDataTableRow> sorted;
+    sorted.reserve(from.size());
     constexpr size_t kAhead = 16;
     for (size_t i = 0; i < from.size(); ++i) {
         if (i + kAhead < from.size())
             __builtin_prefetch(&m_rows[from[i + kAhead]], 1);
-        sorted[i] = std::move(m_rows[from[i]]);
+        sorted.push_back(std::move(m_rows[from[i]]));
     }
     m_rows.swap(sorted);
     return true;
