@@ -1,9 +1,11 @@
 // Pictures on labels: drawing a photo per label at printer resolution,
-// decoding and turning pictures, playing a metafile.
+// decoding and turning pictures, playing a metafile, a sheet of labels
+// showing one picture.
 #include "content/images/imageholder.h"
 #include "platform/dc.h"
 #include "platform/dib.h"
 #include "platform/recordingui.h"
+#include "platform/scaledpicture.h"
 #include "platform/wmf.h"
 #include "support/wmf_builder.h"
 
@@ -253,5 +255,69 @@ void BM_PlayFullObjectTable(benchmark::State& state)
         wmf::Play(dc, bits, POINT{0, 0}, SIZE{100, 100});
 }
 BENCHMARK(BM_PlayFullObjectTable)->Unit(benchmark::kMillisecond);
+
+// A sheet of 24 labels (3 x 8 of 70 x 37 mm at 96 dpi) each showing the
+// same picture into 130 x 130 pixels, as a view paints it. Argument 0: the
+// reductions (and decoded bitmaps) are kept, as drawing does, the sheet
+// painted once before; 1: they are dropped before every label, which is
+// what every label cost before they were kept.
+template <typename DrawLabel>
+void paintSheet(benchmark::State& state, DrawLabel drawLabel)
+{
+    constexpr int kLabelW = 265, kLabelH = 140;
+    QImage page(3 * kLabelW, 8 * kLabelH, QImage::Format_RGB32);
+    CDC dc(&page, 96, 96);
+    const bool dropped = state.range(0) != 0;
+    const auto paint = [&] {
+        page.fill(0xFFFFFFFFu);
+        for (int row = 0; row < 8; ++row)
+            for (int column = 0; column < 3; ++column) {
+                if (dropped)
+                    scaledpicture::Clear();
+                drawLabel(dc, RECT{column * kLabelW + 10, row * kLabelH + 5, column * kLabelW + 140,
+                                   row * kLabelH + 135});
+            }
+    };
+    scaledpicture::Clear();
+    if (!dropped)
+        paint();
+    for (auto _ : state) {
+        paint();
+        benchmark::DoNotOptimize(page.constBits());
+    }
+    scaledpicture::Clear();
+}
+
+// One 8000 x 8000 picture.
+void BM_PaintSheetOfOneHugePicture(benchmark::State& state)
+{
+    QImage picture(8000, 8000, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            row[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
+    }
+    paintSheet(state, [&picture](CDC& dc, const RECT& label) {
+        dc.StretchBlt(label, picture, picture.rect(), SRCCOPY);
+    });
+}
+BENCHMARK(BM_PaintSheetOfOneHugePicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A metafile holding a 1000 x 1000 bitmap.
+void BM_PaintSheetOfOneMetafilePicture(benchmark::State& state)
+{
+    wmftest::Builder w;
+    w.windowExt(1000, 1000);
+    std::string params;
+    wmftest::Builder::put32(params, SRCCOPY);
+    for (int v : {0, 1000, 1000, 0, 0, 1000, 1000, 0, 0})
+        wmftest::Builder::put16(params, uint16_t(v));
+    w.raw(0x0F43, params.append(dib::ImageToPacked24(photo(1000, 1000)))); // STRETCHDIB
+    const std::string bits = w.bits();
+    paintSheet(state, [&bits](CDC& dc, const RECT& label) {
+        wmf::Play(dc, bits, POINT{label.left, label.top}, SIZE{label.right - label.left, label.bottom - label.top});
+    });
+}
+BENCHMARK(BM_PaintSheetOfOneMetafilePicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

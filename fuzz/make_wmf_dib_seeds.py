@@ -65,6 +65,15 @@ def tall_rle8_dib():
     return info_header(4, 16000000, 8, 1, len(data), 2) + palette([(255, 0, 0), (0, 0, 255)]) + data
 
 
+def rgb24_dib():
+    # 20 x 10, uncompressed, a colour of its own in every pixel.
+    w, h = 20, 10
+    stride = (w * 3 + 3) & ~3
+    data = b''.join(bytes(v for x in range(w) for v in (x * 12, y * 25, (x ^ y) * 8)).ljust(stride, b'\x00')
+                    for y in range(h))
+    return info_header(w, h, 24, 0, len(data)) + data
+
+
 def record(fn, params):
     if len(params) % 2:
         params += b'\x00'
@@ -118,6 +127,13 @@ def main():
         # A huge bitmap drawn small, from the tallest source a record can say.
         'dib-rle-tall.wmf': [stretchdib(tall_rle8_dib(), (0, 0, 50, 50), (0, 0, 4, 32767)),
                              dibstretchblt(tall_rle8_dib(), (50, 50, 50, 50), (0, 0, 4, 32767))],
+        # One bitmap drawn smaller several times: at one size twice,
+        # mirrored, at another size, a part of it.
+        'dib-same-again.wmf': [stretchdib(rgb24_dib(), (0, 0, 10, 5), (0, 0, 20, 10)),
+                               stretchdib(rgb24_dib(), (50, 50, 10, 5), (0, 0, 20, 10)),
+                               stretchdib(rgb24_dib(), (60, 60, -10, -5), (0, 0, 20, 10)),
+                               dibstretchblt(rgb24_dib(), (0, 50, 7, 3), (0, 0, 20, 10)),
+                               dibstretchblt(rgb24_dib(), (50, 0, 4, 4), (5, 2, 10, 6))],
     }
     for target in ('fuzz_wmf', 'fuzz_metafilefile'):
         for name, records in seeds.items():

@@ -1,6 +1,7 @@
 // Device context: bit-block transfers with ternary raster operations, and
 // solid, inverted and single pixels.
 #include "platform/dc_internal.h"
+#include "platform/scaledpicture.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -139,14 +140,21 @@ void CDC::StretchBlt(const RECT& dest, const QImage& image, const QRect& source,
         if (visible.IsEmpty())
             return;
     }
-    QImage src = image.copy(inside).convertToFormat(QImage::Format_RGB32);
-    if (sx < 0 || sy < 0)
-        src = src.mirrored(sx < 0, sy < 0);
-    // Shrinking averages the pixels (halftone); enlarging repeats them.
+    // Shrinking averages the pixels (halftone), once per picture and size;
+    // enlarging repeats them.
     const int64_t dw = d.Width(), dh = d.Height();
-    if (dw < src.width() || dh < src.height())
-        src = src.scaled(int(std::min<int64_t>(dw, src.width())), int(std::min<int64_t>(dh, src.height())),
-                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage src;
+    if (dw < inside.width() || dh < inside.height()) {
+        src = scaledpicture::Reduced(image, inside, sx < 0, sy < 0,
+                                     QSize(int(std::min<int64_t>(dw, inside.width())),
+                                           int(std::min<int64_t>(dh, inside.height()))));
+    } else {
+        src = image.copy(inside).convertToFormat(QImage::Format_RGB32);
+        if (sx < 0 || sy < 0)
+            src = src.mirrored(sx < 0, sy < 0);
+    }
+    if (src.isNull())
+        return; // no memory for it
     if (m_painter) {
         flushFills();
         m_painter->save();

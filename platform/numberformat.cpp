@@ -101,6 +101,25 @@ std::optional<double> ParseLeadingNumber(std::string_view text, char decimalSepa
     if (consumed)
         *consumed = pos;
 
+    // Up to 15 digits are a whole number a double holds exactly, and so are
+    // the powers of ten up to 22: one multiplication or division then rounds
+    // the exact value once, as the conversion below does. Most cells of a
+    // table are read here.
+    const int64_t scale = exponent - int64_t(fracDigits.size());
+    if (intDigits.size() + fracDigits.size() <= 15 && scale >= -22 && scale <= 22) {
+        static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        uint64_t digits = 0;
+        for (const char c : intDigits)
+            digits = digits * 10 + uint64_t(c - '0');
+        for (const char c : fracDigits)
+            digits = digits * 10 + uint64_t(c - '0');
+        const double whole = double(digits);
+        const double value = scale < 0 ? whole / kPowersOfTen[-scale] : whole * kPowersOfTen[scale];
+        return negative ? -value : value;
+    }
+
     // Convert the digits in a locale-free form.
     std::string plain;
     plain.reserve(intDigits.size() + fracDigits.size() + 16);

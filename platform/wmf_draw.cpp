@@ -1,5 +1,6 @@
 // The metafile player's drawing records: lines, figures, text and bitmaps.
 #include "platform/dib.h"
+#include "platform/scaledpicture.h"
 #include "platform/wmf_player.h"
 
 #include <algorithm>
@@ -366,7 +367,9 @@ void Player::dibBlit(uint32_t rop, std::string_view dib, uint16_t usage, int32_t
     // Bitmaps up to a megapixel are decoded whole, as they are stored.
     constexpr int64_t kDecodedWhole = int64_t(1) << 20;
     if (int64_t(full.width) * full.height <= kDecodedWhole) {
-        const QImage image = dibImage(dib, usage);
+        // Kept decoded across plays, so that the same picture is drawn
+        // (and reduced) once, unless its colours come from the palette.
+        const QImage image = usage == DIB_PAL_COLORS ? dibImage(dib, usage) : scaledpicture::DecodedWhole(dib);
         if (!image.isNull())
             m_dc.StretchBlt(dest, image, source, rop);
         return;

@@ -80,11 +80,24 @@ TEST(NumberFormat, AgreesWithCLibraryInCLocale)
     ASSERT_TRUE(std::setlocale(LC_NUMERIC, "C"));
     std::mt19937 rng(7);
     const std::string alphabet = " \t+-.,0123456789eEab";
-    for (int round = 0; round < 20000; ++round) {
+    for (int round = 0; round < 40000; ++round) {
         std::string s;
-        const int len = int(rng() % 12);
-        for (int i = 0; i < len; ++i)
-            s.push_back(alphabet[rng() % alphabet.size()]);
+        if (round < 20000) {
+            const int len = int(rng() % 12);
+            for (int i = 0; i < len; ++i)
+                s.push_back(alphabet[rng() % alphabet.size()]);
+        } else {
+            // Then numbers of 1 to 19 digits with a point anywhere and an
+            // exponent of -30 to 30: about 15 digits and powers about 22 a
+            // double stops holding exactly.
+            const int len = 1 + int(rng() % 19);
+            for (int i = 0; i < len; ++i)
+                s.push_back(char('0' + rng() % 10));
+            if (rng() % 2)
+                s.insert(rng() % (s.size() + 1), 1, '.');
+            if (rng() % 2)
+                s += "e" + std::to_string(int(rng() % 61) - 30);
+        }
         double expected = 0;
         int n = 0;
         const int converted = std::sscanf(s.c_str(), "%lf%n", &expected, &n);

@@ -535,7 +535,11 @@ TEST(DataTableSort, SameOrderAsNeighbourExchange)
     const std::vector<std::string> pool = {
         "", "0", "1", "2", "9", "10", "10.5", "10,5", "-3", "-10", " 7", "  12", "+4", "1e2", "5e",
         "12abc", "007", "7.0", "a", "b", "B", "abc", "Abc", "-", "-a", "+", ".", "z9", " ", "\xE9t\xE9",
-        "3,25", ",5", ".5", "x", "100", "99"};
+        "3,25", ",5", ".5", "x", "100", "99",
+        // Texts and numbers that agree in their first 8 bytes, or in all
+        // of them and then differ in length; zeros of either sign.
+        "abcdefgh", "abcdefghi", "abcdefgh\xE5", "abcdefga", "abcdefg", "12345678.25", "12345678.5", "123456789",
+        "-0", "0.0", "zzzzzzzzz", "zzzzzzzz"};
     std::mt19937 rng(12345);
     int checked = 0;
     int inconsistent = 0;
