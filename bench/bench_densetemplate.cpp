@@ -13,6 +13,7 @@
 #include "shell/design/designview.h"
 #include "shell/views/mainview.h"
 #include "shell/views/projectviewcontext.h"
+#include "tables/grid/gridctrl.h"
 #include "tables/view/vorteplansofttableview.h"
 #include "bench_app.h"
 #include "support/quiet_tablehost.h"
@@ -228,6 +229,36 @@ void BM_LargestTableSort(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LargestTableSort)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The table view's Sort ascending of the largest table, as a user gives
+// it: the undo state kept, the rows sorted, the view redrawn.
+void BM_LargestTableSortCommand(benchmark::State& state)
+{
+    BenchApplication();
+    BenchFolder();
+    const CDataTableBase source = largestTable();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<CVorteplanSoftLabelDoc>();
+        doc->OnNewDocument();
+        *doc->GetTable(0) = source;
+        QuietTableHost host;
+        auto view = std::make_unique<CVorteplanSoftTableView>(doc.get(), &host);
+        view->resize(1366, 768);
+        view->show();
+        QCoreApplication::processEvents();
+        view->Grid()->SetFocusCell(1, 1 + int(state.range(0)));
+        view->ItemChanged(1, 1 + int(state.range(0)));
+        state.ResumeTiming();
+        view->SortCommand(false);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        view.reset();
+        doc.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LargestTableSortCommand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Deleting the first half of the rows as the table view's Delete does:
 // one document operation for the whole selection.
