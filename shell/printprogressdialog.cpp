@@ -1,5 +1,7 @@
 #include "shell/printprogressdialog.h"
 
+#include "shell/progresswindow.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
@@ -27,8 +29,7 @@ CPrintProgressDialog::CPrintProgressDialog(QWidget* parent) : QDialog(parent)
 
 void CPrintProgressDialog::ShowOver(QWidget* over)
 {
-    if (!over)
-        over = parentWidget() ? parentWidget() : QApplication::activeWindow();
+    over = CProgressWindow::Anchor(over ? over : parentWidget());
     adjustSize();
     if (over) {
         const QRect frame = over->window()->frameGeometry();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QMainWindow>
 #include <QProgressDialog>
 #include <QWindow>
 
@@ -14,8 +15,21 @@ constexpr qint64 kEventIntervalMs = 40;
 
 } // namespace
 
+QWidget* CProgressWindow::Anchor(QWidget* preferred)
+{
+    if (preferred && preferred->window()->isVisible())
+        return preferred->window();
+    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible())
+        return active;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(top) && top->isVisible())
+            return top;
+    return nullptr;
+}
+
 CProgressWindow::CProgressWindow(QWidget* over, const QString& text, bool cancellable)
 {
+    over = Anchor(over);
     m_dialog = new QProgressDialog(text, cancellable ? QObject::tr("Cancel") : QString(), 0, 0, over);
     m_dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     m_dialog->setWindowModality(Qt::ApplicationModal);

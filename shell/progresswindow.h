@@ -17,6 +17,11 @@ class QWidget;
 class CProgressWindow {
 public:
     CProgressWindow(QWidget* over, const QString& text, bool cancellable);
+    // The window a long step's window opens over: `preferred`'s window
+    // when it is shown, else the active window when it is shown, else the
+    // main window (a step started by a timer, or just after a dialog
+    // closed, has no active window); null only when none is shown.
+    static QWidget* Anchor(QWidget* preferred = nullptr);
     ~CProgressWindow();
     CProgressWindow(const CProgressWindow&) = delete;
     CProgressWindow& operator=(const CProgressWindow&) = delete;

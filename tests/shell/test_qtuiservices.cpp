@@ -2,6 +2,7 @@
 // format list, foreign payloads bounded or refused, the program's own
 // formats, the desktop calls, and the system look.
 #include "shell/mimereader.h"
+#include "shell/printprogressdialog.h"
 #include "shell/qtuiservices.h"
 
 #include "platform/recordingui.h"
@@ -11,6 +12,8 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDialog>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QPalette>
 #include <QProgressDialog>
@@ -241,6 +244,47 @@ TEST(QtUiServices, DesktopCallsAndSystemLook)
         EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     }
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// Whatever window is active when a long step begins (the main window, none
+// as for a step a timer starts, a dialog that has just closed), its window
+// opens over the main window, drawn when it opens; a print run's window too.
+TEST(QtUiServices, ProgressWindowOpensOverTheMainWindow)
+{
+    QMainWindow main;
+    main.setGeometry(410, 260, 800, 560);
+    ASSERT_TRUE(widgettest::ShowAndWait(&main));
+    enum class Before { MainActive, NoneActive, DialogClosed };
+    for (const Before before : {Before::MainActive, Before::NoneActive, Before::DialogClosed}) {
+        SCOPED_TRACE(int(before));
+        QDialog dialog(&main);
+        main.activateWindow();
+        QTRY_VERIFY(QApplication::activeWindow() == &main);
+        if (before == Before::NoneActive)
+            QApplication::setActiveWindow(nullptr);
+        if (before == Before::DialogClosed) {
+            dialog.setGeometry(0, 0, 200, 100);
+            ASSERT_TRUE(widgettest::ShowAndWait(&dialog));
+            dialog.activateWindow();
+            QTRY_VERIFY(QApplication::activeWindow() == &dialog);
+            dialog.hide();
+        }
+        CQtUiServices ui;
+        ui.BeginProgress("Copying the cells...", true);
+        QProgressDialog* shown = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible())
+                shown = d;
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->windowHandle() && shown->windowHandle()->isExposed());
+        EXPECT_TRUE(main.frameGeometry().contains(shown->frameGeometry()));
+        ui.EndProgress();
+
+        CPrintProgressDialog print;
+        print.ShowOver();
+        EXPECT_TRUE(print.windowHandle() && print.windowHandle()->isExposed());
+        EXPECT_TRUE(main.frameGeometry().contains(print.frameGeometry()));
+    }
 }
 
 // A long step's window: over the active main window and drawn when it
