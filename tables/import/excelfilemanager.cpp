@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -162,7 +163,19 @@ ExcelImportResult CExcelFileManager::ImportData(std::string_view data, const QSt
 
     result.table = current;
     reader->SelectSheet(index);
+    std::optional<CProgress> progress;
+    if (stream.Size() >= kProgressBytes)
+        progress.emplace("Importing the table...", true);
+    size_t nextStep = kProgressStride;
     while (reader->ReadRecords(result.table)) {
+        if (!progress || stream.Position() < nextStep)
+            continue;
+        nextStep = stream.Position() + kProgressStride;
+        if (!progress->Step(int64_t(stream.Position()), int64_t(stream.Size()))) {
+            result.table = CDataTableBase();
+            result.status = ExcelImportResult::Status::Cancelled;
+            return result;
+        }
     }
     result.table.Reserve(0, 0); // rows made later need no room for the sheet's columns
     if (reader->Damaged()) {

@@ -60,6 +60,12 @@ public:
     // worksheet and names the tab. Shows no message.
     ExcelImportResult ImportData(std::string_view data, const QString& fileName, const CDataTableBase& current);
 
+    // A sheet stream of kProgressBytes or more shows a progress window
+    // with Cancel, moved every kProgressStride bytes read; a cancelled
+    // import answers Cancelled and changes nothing.
+    static constexpr size_t kProgressBytes = size_t(4) << 20;
+    static constexpr size_t kProgressStride = size_t(1) << 20;
+
     // Largest file the import reads.
     static constexpr qint64 kMaxFileSize = qint64(512) << 20;
     // The largest file Import reads (kMaxFileSize unless lowered, as tests do).
