@@ -33,6 +33,8 @@ constexpr int GVL_HORZ = 1;
 constexpr int GVL_VERT = 2;
 constexpr int GVL_BOTH = 3;
 
+class CProgress;
+
 class CGridCtrl : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -176,10 +178,18 @@ public:
 
     // --- Clipboard, drag and drop
     // The selected text (tab between cells, CR LF between rows), or nothing.
-    std::optional<std::string> CopyTextFromGrid() const;
+    // With `progress`, it is told how far the copy is every
+    // kCopyStrideCells cells, and nothing is answered once it is cancelled.
+    std::optional<std::string> CopyTextFromGrid(CProgress* progress = nullptr) const;
     void CutSelectedText();
     bool PasteTextToGrid(CCellID cell, const std::string& text, bool select = true);
-    void OnEditCopy();
+    // A selection of kCopyProgressCells cells or more is copied (and cut,
+    // and dragged) under a progress window with Cancel; a cancelled copy
+    // leaves the clipboard as it was, and answers false (a cut then
+    // clears nothing).
+    static constexpr int64_t kCopyProgressCells = int64_t(1) << 18;
+    static constexpr int64_t kCopyStrideCells = int64_t(1) << 16;
+    bool OnEditCopy();
     void OnEditCut();
     void OnEditPaste();
     void OnEditSelectAll();

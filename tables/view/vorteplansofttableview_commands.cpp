@@ -231,7 +231,10 @@ void CVorteplanSoftTableView::Cut()
     if (IsWholeRowSelection()) {
         m_doc->SaveTableUndoState();
         CWaitCursor wait;
-        m_pGrid->OnEditCopy();
+        if (!m_pGrid->OnEditCopy()) {
+            m_doc->ForgetTableUndoState(); // cancelled: nothing is cut
+            return;
+        }
         std::vector<int> rows;
         for (int row = range.minRow; row <= range.maxRow; ++row)
             rows.push_back(row - 1);
@@ -242,14 +245,20 @@ void CVorteplanSoftTableView::Cut()
     } else if (IsWholeColumnSelection()) {
         m_doc->SaveTableUndoState();
         CWaitCursor wait;
-        m_pGrid->OnEditCopy();
+        if (!m_pGrid->OnEditCopy()) {
+            m_doc->ForgetTableUndoState(); // cancelled: nothing is cut
+            return;
+        }
         for (int column = range.maxCol; column >= range.minCol; --column)
             m_doc->DeleteTableColumn(column - 1);
         m_pGrid->EnableSelection();
         repaintAll();
     } else if (range.IsValid()) {
         m_doc->SaveTableUndoState();
-        m_pGrid->OnEditCopy();
+        if (!m_pGrid->OnEditCopy()) {
+            m_doc->ForgetTableUndoState(); // cancelled: nothing is cut
+            return;
+        }
         switchTableUndo(false);
         m_pGrid->ClearCells(range);
         if (!switchTableUndo(true))
