@@ -856,7 +856,13 @@ public:
     // `insert`, the rows for each text are inserted first, before the row
     // the text goes to, so the rows below move down. One modified flag and
     // one repaint of every view for the whole fill; no undo snapshot.
-    void FillTableColumn(const std::vector<std::string>& texts, int row, int column, int copies, bool insert);
+    // With `step`, it is told the rows written of all every kTableStepRows
+    // rows, and the fill stops when it answers false: false then, with the
+    // fill done in part (the caller puts the table back from its undo state).
+    bool FillTableColumn(const std::vector<std::string>& texts, int row, int column, int copies, bool insert,
+                         const CDataTableBase::ProgressStep& step = {});
+    // How many rows a long table step does between two progress steps.
+    static constexpr int64_t kTableStepRows = 32768;
     // Deletes row n of the visible table (and the full-table row it came
     // from). The caller sets the modified flag.
     void DeleteTableRows(int n);
@@ -904,7 +910,9 @@ public:
     // larger than the budget, or one that memory cannot hold, is not kept;
     // the older ones are dropped with it (undoing them would undo this
     // step too), and the user is told once.
-    void SaveTableUndoState();
+    // True when the state was kept (a step that changes the table may then
+    // be put back with UndoTable).
+    bool SaveTableUndoState();
     // Brings back the newest state kept; nothing when none is.
     void UndoTable();
     // Drops the newest state kept, as after a step that changed nothing.

@@ -13,6 +13,10 @@ namespace tablefill {
 // No fill writes at or beyond the last row a table holds.
 constexpr int64_t kMaxFillRows = CDataTableBase::kMaxRows;
 
+// A fill of this many rows or more shows a progress window; with Cancel
+// when the table's undo state before it was kept, which puts it back.
+constexpr int64_t kProgressRows = int64_t(1) << 17;
+
 // What the sequence dialog answers on OK.
 struct SequenceRequest {
     std::string cell;             // "B3": column letter and 1-based row

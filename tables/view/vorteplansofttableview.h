@@ -196,6 +196,9 @@ private:
     // edit of the grid, switching them on ends it. True when the end
     // repainted the views for the cells the bulk edit stored.
     bool switchTableUndo(bool on);
+    // Puts the table back from the undo state kept before a fill the user
+    // cancelled, with the modified flag it had.
+    void undoCancelledFill(bool modified);
     void updateSelectionPane();
     // The full-table column of grid column c (>= 1); -1 when none.
     int flagColumnOfGridColumn(int column) const;
