@@ -17,6 +17,10 @@ constexpr int64_t kMaxFillRows = CDataTableBase::kMaxRows;
 // when the table's undo state before it was kept, which puts it back.
 constexpr int64_t kProgressRows = int64_t(1) << 17;
 
+// Undo of a table of this many rows or more (before or after) shows a
+// progress window saying what it does; it cannot be cancelled.
+constexpr int64_t kUndoProgressRows = int64_t(1) << 18;
+
 // What the sequence dialog answers on OK.
 struct SequenceRequest {
     std::string cell;             // "B3": column letter and 1-based row

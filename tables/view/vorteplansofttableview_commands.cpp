@@ -9,10 +9,12 @@
 #include "tables/grid/gridctrl.h"
 #include "tables/grid/gridinplaceedit.h"
 #include "tables/tableviewhost.h"
+#include "tables/view/tablefill.h"
 
 #include <QLineEdit>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 void CVorteplanSoftTableView::add(int id, std::function<void()> run, std::function<void(TableCommandState&)> update)
@@ -301,6 +303,11 @@ void CVorteplanSoftTableView::Undo()
 {
     if (!m_doc)
         return;
+    const int slot = m_doc->GetCurrentTableIndex();
+    const CDataTableBase* kept = m_doc->GetTableSnapshot(slot, 0);
+    std::optional<CProgress> progress;
+    if (kept && std::max(kept->GetRowCount(), m_doc->GetTable(slot)->GetRowCount()) >= tablefill::kUndoProgressRows)
+        progress.emplace("Undoing the last change of the table...", false);
     m_doc->UndoTable();
     // The restored table differs from what may have been saved.
     repaintAll();

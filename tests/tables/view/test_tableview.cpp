@@ -2,6 +2,7 @@
 // steps, rows and columns, the selection, grid rows, image columns through
 // a filter, and the page's close and destruction.
 #include "support/tableview_fixture.h"
+#include "tables/view/tablefill.h"
 #include "support/templateedit_fixture.h"
 
 #include "document/label/labelfile.h"
@@ -52,6 +53,35 @@ TEST_F(TableViewTest, TypedCellIsOneUndoStepAndUndoGoesSixteenDeep)
         view->Undo();
     EXPECT_EQ(cell(0, 0), "v3");
     EXPECT_FALSE(view->CommandState(cmd::kEditUndo).enabled);
+}
+
+// The undo of a sort of a large table, which cannot be cancelled, says
+// what it does while it runs; that of a small one opens no window.
+TEST_F(TableViewTest, UndoOfALargeSortSaysWhatItDoes)
+{
+    for (const int rows : {int(tablefill::kUndoProgressRows), 1000}) {
+        SCOPED_TRACE(rows);
+        table().RemoveAllRows();
+        table().SetCellText(0, 0, "b");
+        table().SetCellText(rows - 1, 0, "a");
+        view->UpdateGridRows();
+        focus(1, 1);
+        view->SortCommand(true);
+        ASSERT_EQ(cell(0, 0), "b");
+        ASSERT_EQ(cell(1, 0), "a");
+        m_ui.progressTexts.clear();
+        m_ui.progressCancellable.clear();
+        view->Undo();
+        EXPECT_EQ(cell(0, 0), "b");
+        EXPECT_EQ(cell(rows - 1, 0), "a");
+        EXPECT_EQ(m_ui.progressDepth, 0) << "the window closes";
+        if (rows < tablefill::kUndoProgressRows) {
+            EXPECT_TRUE(m_ui.progressTexts.empty());
+            continue;
+        }
+        EXPECT_EQ(m_ui.progressTexts, std::vector<std::string>{"Undoing the last change of the table..."});
+        EXPECT_EQ(m_ui.progressCancellable, std::vector<bool>{false});
+    }
 }
 
 TEST_F(TableViewTest, EndEditCutsToACellOnACharacterBoundary)
