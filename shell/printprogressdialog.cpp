@@ -55,6 +55,13 @@ void CPrintProgressDialog::SetProgress(int page, int labels)
     }
 }
 
+void CPrintProgressDialog::SetPreparing(int page)
+{
+    m_page->setText(tr("Preparing page %1...").arg(page));
+    if (isVisible())
+        m_page->repaint();
+}
+
 QString CPrintProgressDialog::PageText() const
 {
     return m_page->text();

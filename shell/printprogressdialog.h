@@ -18,6 +18,9 @@ public:
     // though the run then keeps the thread busy between pages.
     void ShowOver(QWidget* over = nullptr);
     void SetProgress(int page, int labels);
+    // Before anything is sent: the run is drawn once on a stand-in, `page`
+    // being drawn now ("Preparing page N...").
+    void SetPreparing(int page);
     bool IsCancelled() const { return m_cancelled; }
     QPushButton* CancelButton() const { return m_cancel; }
     QString PageText() const;
