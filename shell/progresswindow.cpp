@@ -40,6 +40,10 @@ CProgressWindow::CProgressWindow(QWidget* over, const QString& text, bool cancel
     if (!cancellable)
         m_dialog->setCancelButton(nullptr);
     m_dialog->adjustSize();
+    // Wide enough for the title bar to show the program's whole name.
+    const int titleWidth = m_dialog->fontMetrics().horizontalAdvance(m_dialog->windowTitle()) + 120;
+    if (m_dialog->width() < titleWidth)
+        m_dialog->resize(titleWidth, m_dialog->height());
     if (over) {
         const QRect frame = over->window()->frameGeometry();
         m_dialog->move(frame.center() - QPoint(m_dialog->width() / 2, m_dialog->height() / 2));
