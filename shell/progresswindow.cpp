@@ -75,14 +75,23 @@ bool CProgressWindow::Step(int64_t done, int64_t total)
 {
     if (!m_dialog || m_cancelled)
         return !m_cancelled;
+    if (m_dialog->wasCanceled()) {
+        m_cancelled = true;
+        return false;
+    }
+    // Steps may come far more often than the eye follows: after the first,
+    // the window is moved, which takes its events, at most every
+    // kEventIntervalMs.
+    if (m_stepped && m_sinceEvents.elapsed() < kEventIntervalMs)
+        return true;
+    m_stepped = true;
     // QProgressDialog counts in int: large totals are scaled to 1/1000s.
     const int maximum = total > 0 ? 1000 : 0;
     const int value = total > 0 ? int(std::clamp<int64_t>(done * 1000 / total, 0, 1000)) : 0;
     if (m_dialog->maximum() != maximum)
         m_dialog->setRange(0, maximum);
     m_dialog->setValue(value);
-    if (m_sinceEvents.elapsed() >= kEventIntervalMs)
-        serviceEvents();
+    serviceEvents();
     if (m_dialog && m_dialog->wasCanceled())
         m_cancelled = true;
     return !m_cancelled;

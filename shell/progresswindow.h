@@ -37,4 +37,5 @@ private:
     QPointer<QProgressDialog> m_dialog;
     QElapsedTimer m_sinceEvents;
     bool m_cancelled = false;
+    bool m_stepped = false;
 };
