@@ -16,6 +16,7 @@
 #include <QPoint>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -178,17 +179,17 @@ public:
 
     // --- Clipboard, drag and drop
     // The selected text (tab between cells, CR LF between rows), or nothing.
-    // With `progress`, it is told how far the copy is every
-    // kCopyStrideCells cells, and nothing is answered once it is cancelled.
+    // With `progress`, it is told how far the copy is every sixteenth of
+    // the copy-progress cells, and nothing is answered once it is cancelled.
     std::optional<std::string> CopyTextFromGrid(CProgress* progress = nullptr) const;
     void CutSelectedText();
     bool PasteTextToGrid(CCellID cell, const std::string& text, bool select = true);
-    // A selection of kCopyProgressCells cells or more is copied (and cut,
-    // and dragged) under a progress window with Cancel; a cancelled copy
-    // leaves the clipboard as it was, and answers false (a cut then
-    // clears nothing).
-    static constexpr int64_t kCopyProgressCells = int64_t(1) << 18;
-    static constexpr int64_t kCopyStrideCells = int64_t(1) << 16;
+    // A selection of kCopyProgressCells cells or more (a few tenths of a
+    // second of copying; tests lower the bound) is copied, cut and dragged
+    // under a progress window with Cancel; a cancelled copy leaves the
+    // clipboard as it was, and answers false (a cut then clears nothing).
+    static constexpr int64_t kCopyProgressCells = int64_t(1) << 20;
+    void SetCopyProgressCells(int64_t cells) { m_copyProgressCells = std::max<int64_t>(cells, 16); }
     bool OnEditCopy();
     void OnEditCut();
     void OnEditPaste();
@@ -297,6 +298,7 @@ private:
     int m_gridLines = GVL_BOTH;
 
     size_t m_maxDropTextBytes = kMaxClipboardTextBytes;
+    int64_t m_copyProgressCells = kCopyProgressCells;
     bool m_editable = true, m_dragAndDrop = false, m_listMode = false, m_singleRowSelection = false;
     bool m_singleColSelection = false, m_allowDraw = true, m_enableSelection = true;
     bool m_fixedRowSelection = true, m_fixedColumnSelection = true, m_sortOnClick = false;

@@ -26,12 +26,13 @@ std::optional<std::string> CGridCtrl::CopyTextFromGrid(CProgress* progress) cons
     const int64_t columns = int64_t(range.maxCol) - range.minCol + 1;
     const int64_t total = (int64_t(range.maxRow) - range.minRow + 1) * columns;
     int64_t done = 0;
-    int64_t nextStep = kCopyStrideCells;
+    const int64_t stride = m_copyProgressCells / 16;
+    int64_t nextStep = stride;
     std::string out;
     bool firstRow = true;
     for (int r = range.minRow; r <= range.maxRow; ++r, done += columns) {
         if (progress && done >= nextStep) {
-            nextStep = done + kCopyStrideCells;
+            nextStep = done + stride;
             if (!progress->Step(done, total))
                 break;
         }
@@ -61,12 +62,12 @@ std::optional<std::string> CGridCtrl::CopyTextFromGrid(CProgress* progress) cons
 
 namespace {
 
-// A progress window for a copy of `range`, when it is large.
-void beginCopyProgress(std::optional<CProgress>& progress, const CCellRange& range, const char* text)
+// A progress window for a copy of `range`, when it has `least` cells or more.
+void beginCopyProgress(std::optional<CProgress>& progress, const CCellRange& range, int64_t least)
 {
-    if (range.IsValid() && (int64_t(range.maxRow) - range.minRow + 1) * (int64_t(range.maxCol) - range.minCol + 1) >=
-                               CGridCtrl::kCopyProgressCells)
-        progress.emplace(text, true);
+    if (range.IsValid() &&
+        (int64_t(range.maxRow) - range.minRow + 1) * (int64_t(range.maxCol) - range.minCol + 1) >= least)
+        progress.emplace("Copying the cells...", true);
 }
 
 } // namespace
@@ -84,7 +85,7 @@ void CGridCtrl::CutSelectedText()
 bool CGridCtrl::OnEditCopy()
 {
     std::optional<CProgress> progress;
-    beginCopyProgress(progress, GetSelectedCellRange(), "Copying the cells...");
+    beginCopyProgress(progress, GetSelectedCellRange(), m_copyProgressCells);
     const auto text = CopyTextFromGrid(progress ? &*progress : nullptr);
     if (progress && progress->IsCancelled())
         return false;
@@ -187,7 +188,7 @@ void CGridCtrl::startDrag()
     if (!m_dragAndDrop)
         return;
     std::optional<CProgress> progress;
-    beginCopyProgress(progress, GetSelectedCellRange(), "Copying the cells...");
+    beginCopyProgress(progress, GetSelectedCellRange(), m_copyProgressCells);
     const auto text = CopyTextFromGrid(progress ? &*progress : nullptr);
     progress.reset();
     if (!text)

@@ -164,13 +164,14 @@ ExcelImportResult CExcelFileManager::ImportData(std::string_view data, const QSt
     result.table = current;
     reader->SelectSheet(index);
     std::optional<CProgress> progress;
-    if (stream.Size() >= kProgressBytes)
+    if (stream.Size() >= m_progressBytes)
         progress.emplace("Importing the table...", true);
-    size_t nextStep = kProgressStride;
+    const size_t stride = m_progressBytes / 8;
+    size_t nextStep = stride;
     while (reader->ReadRecords(result.table)) {
         if (!progress || stream.Position() < nextStep)
             continue;
-        nextStep = stream.Position() + kProgressStride;
+        nextStep = stream.Position() + stride;
         if (!progress->Step(int64_t(stream.Position()), int64_t(stream.Size()))) {
             result.table = CDataTableBase();
             result.status = ExcelImportResult::Status::Cancelled;

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,11 +61,12 @@ public:
     // worksheet and names the tab. Shows no message.
     ExcelImportResult ImportData(std::string_view data, const QString& fileName, const CDataTableBase& current);
 
-    // A sheet stream of kProgressBytes or more shows a progress window
-    // with Cancel, moved every kProgressStride bytes read; a cancelled
-    // import answers Cancelled and changes nothing.
-    static constexpr size_t kProgressBytes = size_t(4) << 20;
-    static constexpr size_t kProgressStride = size_t(1) << 20;
+    // A sheet stream of kProgressBytes or more (a few tenths of a second
+    // of reading) shows a progress window with Cancel, moved every eighth
+    // of that read; a cancelled import answers Cancelled and changes
+    // nothing. Tests lower the bound.
+    static constexpr size_t kProgressBytes = size_t(64) << 20;
+    void SetProgressBytes(size_t bytes) { m_progressBytes = std::max<size_t>(bytes, 8); }
 
     // Largest file the import reads.
     static constexpr qint64 kMaxFileSize = qint64(512) << 20;
@@ -73,6 +75,7 @@ public:
 
 private:
     qint64 m_maxFileBytes = kMaxFileSize;
+    size_t m_progressBytes = kProgressBytes;
     CExcelSheetChooser& m_chooser;
     char m_decimalSeparator;
     int m_codePage;

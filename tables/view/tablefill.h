@@ -13,13 +13,12 @@ namespace tablefill {
 // No fill writes at or beyond the last row a table holds.
 constexpr int64_t kMaxFillRows = CDataTableBase::kMaxRows;
 
-// A fill of this many rows or more shows a progress window; with Cancel
-// when the table's undo state before it was kept, which puts it back.
-constexpr int64_t kProgressRows = int64_t(1) << 17;
-
-// Undo of a table of this many rows or more (before or after) shows a
-// progress window saying what it does; it cannot be cancelled.
-constexpr int64_t kUndoProgressRows = int64_t(1) << 18;
+// A fill of this many rows made and written or more (a few tenths of a
+// second) shows a progress window, with Cancel when the table's undo state
+// before it was kept, which puts it back; an undo of a table of this many
+// rows (before or after) says what it does. The table view's bound
+// (SetProgressRows) starts here; tests lower it.
+constexpr int64_t kProgressRows = int64_t(1) << 20;
 
 // What the sequence dialog answers on OK.
 struct SequenceRequest {

@@ -9,7 +9,6 @@
 #include "tables/grid/gridctrl.h"
 #include "tables/grid/gridinplaceedit.h"
 #include "tables/tableviewhost.h"
-#include "tables/view/tablefill.h"
 
 #include <QLineEdit>
 
@@ -306,7 +305,7 @@ void CVorteplanSoftTableView::Undo()
     const int slot = m_doc->GetCurrentTableIndex();
     const CDataTableBase* kept = m_doc->GetTableSnapshot(slot, 0);
     std::optional<CProgress> progress;
-    if (kept && std::max(kept->GetRowCount(), m_doc->GetTable(slot)->GetRowCount()) >= tablefill::kUndoProgressRows)
+    if (kept && std::max(kept->GetRowCount(), m_doc->GetTable(slot)->GetRowCount()) >= m_progressRows)
         progress.emplace("Undoing the last change of the table...", false);
     m_doc->UndoTable();
     // The restored table differs from what may have been saved.

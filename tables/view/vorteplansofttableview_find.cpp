@@ -117,13 +117,13 @@ bool CVorteplanSoftTableView::FindReplaceInTable(const std::string& text, bool m
 namespace {
 
 // The progress window of a fill of `total` rows made and written, shown
-// when the fill is long. Cancel is offered only when the undo state before
+// when there are `least` or more. Cancel is offered only when the undo state before
 // the fill was kept: a cancelled fill is put back from it.
 class FillProgress {
 public:
-    FillProgress(int64_t total, bool cancellable) : m_total(total), m_cancellable(cancellable)
+    FillProgress(int64_t total, int64_t least, bool cancellable) : m_total(total), m_cancellable(cancellable)
     {
-        if (total >= tablefill::kProgressRows)
+        if (total >= least)
             m_progress.emplace("Filling the column...", cancellable);
     }
     // False once the user has cancelled.
@@ -177,7 +177,7 @@ void CVorteplanSoftTableView::RunSequence(const tablefill::SequenceRequest& requ
     // No copies write nothing (and the values need not be counted out).
     const int copies = int(std::clamp<int64_t>(request.copies, 0, tablefill::kMaxFillRows));
     const int64_t made = copies > 0 ? values * request.sets : 0;
-    FillProgress progress(made + made * copies, undoable);
+    FillProgress progress(made + made * copies, m_progressRows, undoable);
     std::vector<std::string> texts;
     texts.reserve(size_t(made));
     for (int64_t set = 0; copies > 0 && set < request.sets; ++set) {
@@ -225,7 +225,7 @@ void CVorteplanSoftTableView::RunRepeat(const tablefill::RepeatRequest& request)
     if (column < 0 || column > 25 || request.row < 1 || request.copies < 1)
         return;
     const int row = int(request.row);
-    FillProgress progress(request.copies, undoable);
+    FillProgress progress(request.copies, m_progressRows, undoable);
     if (request.insert)
         m_doc->InsertTableRows(row, int(request.copies - 1));
     std::string text = request.text;

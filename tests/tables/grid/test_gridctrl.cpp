@@ -278,7 +278,8 @@ TEST_F(GridCtrlTest, VirtualGridSelectsRowsPastSixteenBitsAndCopiesThemAll)
 // no window.
 TEST_F(GridCtrlTest, LargeCopiesShowProgressAndCancelLeavesTheClipboard)
 {
-    constexpr int kRows = int(CGridCtrl::kCopyProgressCells / 2) + 10000; // two columns
+    constexpr int64_t kProgressCells = 1 << 18; // lowered
+    constexpr int kRows = int(kProgressCells / 2) + 10000; // two columns
     struct Case {
         const char* name;
         int rows;
@@ -293,6 +294,7 @@ TEST_F(GridCtrlTest, LargeCopiesShowProgressAndCancelLeavesTheClipboard)
         SCOPED_TRACE(c.name);
         RecordingOwner cells;
         auto grid = gridtest::makeGrid(&cells, 1, 1);
+        grid->SetCopyProgressCells(kProgressCells);
         grid->SetVirtualMode(true);
         grid->SetEditable(true);
         grid->SetRowCount(c.rows + 1);

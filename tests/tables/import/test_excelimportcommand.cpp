@@ -151,7 +151,8 @@ TEST_F(ExcelImportCommand, LargeSheetShowsProgressAndCancelLeavesTheTableAsItWas
 {
     Stream s;
     s.rec(0x0009, fields({{2, 2}, {2, 0x10}}));
-    for (uint32_t row = 0; s.size() < CExcelFileManager::kProgressBytes * 2; ++row)
+    constexpr size_t kProgressBytes = size_t(1) << 20; // lowered: the sheet is twice as long
+    for (uint32_t row = 0; s.size() < kProgressBytes * 2; ++row)
         for (uint32_t col = 0; col < 4; ++col)
             s.rec(0x0004, fields({{2, row}, {2, col}, {1, 0}, {1, 0}, {1, 0}, {1, 16}}) + "cell text of row");
     s.rec(0x000A, "");
@@ -166,7 +167,7 @@ TEST_F(ExcelImportCommand, LargeSheetShowsProgressAndCancelLeavesTheTableAsItWas
         m_ui.progressTexts.clear();
         m_ui.messages.clear();
         m_ui.cancelAtStep = cancelAt;
-        EXPECT_EQ(ImportExcelIntoCurrentTable(doc, path("large.xls"), chooser, '.'), cancelAt < 0);
+        EXPECT_EQ(ImportExcelIntoCurrentTable(doc, path("large.xls"), chooser, '.', kProgressBytes), cancelAt < 0);
         EXPECT_EQ(m_ui.progressTexts, std::vector<std::string>{"Importing the table..."});
         EXPECT_EQ(m_ui.progressDepth, 0) << "the window closes";
         EXPECT_TRUE(m_ui.messages.empty());
@@ -178,11 +179,10 @@ TEST_F(ExcelImportCommand, LargeSheetShowsProgressAndCancelLeavesTheTableAsItWas
             EXPECT_FALSE(doc.IsModified());
             continue;
         }
-        ASSERT_GE(m_ui.progressSteps.size(), 6u);
+        ASSERT_GE(m_ui.progressSteps.size(), 12u);
         for (size_t i = 1; i < m_ui.progressSteps.size(); ++i)
             EXPECT_GT(m_ui.progressSteps[i].first, m_ui.progressSteps[i - 1].first);
-        EXPECT_GE(m_ui.progressSteps.back().first + int64_t(CExcelFileManager::kProgressStride),
-                  m_ui.progressSteps.back().second)
+        EXPECT_GE(m_ui.progressSteps.back().first + int64_t(kProgressBytes / 8), m_ui.progressSteps.back().second)
             << "near the end";
         EXPECT_EQ(doc.GetTable(1)->GetCellText(0, 0), "cell text of row");
         EXPECT_NE(doc.GetTableSnapshot(1, 0), nullptr);
@@ -192,7 +192,7 @@ TEST_F(ExcelImportCommand, LargeSheetShowsProgressAndCancelLeavesTheTableAsItWas
     writeFile(path("Parts.xls"), worksheet());
     CVorteplanSoftLabelDoc doc;
     m_ui.progressTexts.clear();
-    ASSERT_TRUE(ImportExcelIntoCurrentTable(doc, path("Parts.xls"), chooser, '.'));
+    ASSERT_TRUE(ImportExcelIntoCurrentTable(doc, path("Parts.xls"), chooser, '.', kProgressBytes));
     EXPECT_TRUE(m_ui.progressTexts.empty());
 }
 

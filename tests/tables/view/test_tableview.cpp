@@ -2,7 +2,6 @@
 // steps, rows and columns, the selection, grid rows, image columns through
 // a filter, and the page's close and destruction.
 #include "support/tableview_fixture.h"
-#include "tables/view/tablefill.h"
 #include "support/templateedit_fixture.h"
 
 #include "document/label/labelfile.h"
@@ -59,7 +58,9 @@ TEST_F(TableViewTest, TypedCellIsOneUndoStepAndUndoGoesSixteenDeep)
 // what it does while it runs; that of a small one opens no window.
 TEST_F(TableViewTest, UndoOfALargeSortSaysWhatItDoes)
 {
-    for (const int rows : {int(tablefill::kUndoProgressRows), 1000}) {
+    constexpr int kProgressRows = 1 << 18; // lowered
+    view->SetProgressRows(kProgressRows);
+    for (const int rows : {kProgressRows, 1000}) {
         SCOPED_TRACE(rows);
         table().RemoveAllRows();
         table().SetCellText(0, 0, "b");
@@ -75,7 +76,7 @@ TEST_F(TableViewTest, UndoOfALargeSortSaysWhatItDoes)
         EXPECT_EQ(cell(0, 0), "b");
         EXPECT_EQ(cell(rows - 1, 0), "a");
         EXPECT_EQ(m_ui.progressDepth, 0) << "the window closes";
-        if (rows < tablefill::kUndoProgressRows) {
+        if (rows < kProgressRows) {
             EXPECT_TRUE(m_ui.progressTexts.empty());
             continue;
         }

@@ -198,7 +198,9 @@ TEST_F(TableViewTest, SequenceWithInsertKeepsEveryOldRow)
 // goes to its end. A short fill opens no window.
 TEST_F(TableViewTest, LongFillsShowProgressAndCancelLeavesTheTableAsItWas)
 {
-    constexpr int64_t kValues = tablefill::kProgressRows / 2 + 5000; // made and written: above the bound
+    constexpr int64_t kProgressRows = int64_t(1) << 17; // lowered
+    constexpr int64_t kValues = kProgressRows / 2 + 5000; // made and written: above the bound
+    view->SetProgressRows(kProgressRows);
     auto sequence = [this](int64_t stop, bool insert) {
         return [this, stop, insert] {
             tablefill::SequenceRequest r;
@@ -232,8 +234,8 @@ TEST_F(TableViewTest, LongFillsShowProgressAndCancelLeavesTheTableAsItWas)
         {"sequence, cancelled while the values are made", sequence(kValues, false), 0, true, true, 0},
         {"sequence, cancelled while they are written", sequence(kValues, false), 3, true, true, 0},
         {"sequence with insert, cancelled", sequence(kValues, true), 2, true, true, 0},
-        {"repeat with insert, cancelled", repeat(tablefill::kProgressRows + 1000, true), 1, true, true, 0},
-        {"repeat", repeat(tablefill::kProgressRows + 1000, false), -1, true, true, tablefill::kProgressRows + 1001},
+        {"repeat with insert, cancelled", repeat(kProgressRows + 1000, true), 1, true, true, 0},
+        {"repeat", repeat(kProgressRows + 1000, false), -1, true, true, kProgressRows + 1001},
         {"sequence that undo cannot keep", sequence(kValues, false), 0, false, true, kValues + 1},
         {"short sequence", sequence(1000, false), 0, true, false, 1001},
     };
