@@ -7,13 +7,45 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 // How often a step that keeps the thread lets the window take its events.
-constexpr qint64 kEventIntervalMs = 40;
+constexpr qint64 kEventIntervalMs = 100;
 
 } // namespace
+
+class CProgressWindow::DeferredRepaints : public QObject {
+public:
+    explicit DeferredRepaints(QWidget* own) : m_own(own) { qApp->installEventFilter(this); }
+    ~DeferredRepaints() override
+    {
+        qApp->removeEventFilter(this);
+        for (const QPointer<QWidget>& window : m_waiting)
+            if (window)
+                QCoreApplication::postEvent(window, new QEvent(QEvent::UpdateRequest));
+    }
+    DeferredRepaints(const DeferredRepaints&) = delete;
+    DeferredRepaints& operator=(const DeferredRepaints&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::UpdateRequest || !watched->isWidgetType())
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        if (window == m_own || !window->isWindow())
+            return false;
+        if (std::find(m_waiting.begin(), m_waiting.end(), window) == m_waiting.end())
+            m_waiting.emplace_back(window);
+        return true;
+    }
+
+private:
+    QWidget* m_own;
+    std::vector<QPointer<QWidget>> m_waiting;
+};
 
 QWidget* CProgressWindow::Anchor(QWidget* preferred)
 {
@@ -49,6 +81,7 @@ CProgressWindow::CProgressWindow(QWidget* over, const QString& text, bool cancel
         m_dialog->move(frame.center() - QPoint(m_dialog->width() / 2, m_dialog->height() / 2));
     }
     m_dialog->show();
+    m_deferred = std::make_unique<DeferredRepaints>(m_dialog);
     // The window system maps the window a moment later; until it has, it
     // would stay empty while the step keeps the thread.
     const QDeadlineTimer deadline(500);
@@ -60,6 +93,7 @@ CProgressWindow::CProgressWindow(QWidget* over, const QString& text, bool cancel
 
 CProgressWindow::~CProgressWindow()
 {
+    m_deferred.reset();
     delete m_dialog;
 }
 

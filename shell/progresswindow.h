@@ -3,13 +3,15 @@
 // and, when the step can be undone whole, a Cancel button. It opens over
 // the main window with its contents drawn at once and, while the step
 // keeps the thread, takes the events it needs (Cancel, repaints) at most
-// every few tens of milliseconds; the rest of the program takes no input
-// meanwhile (the window is application-modal).
+// every tenth of a second; the rest of the program takes no input
+// meanwhile (the window is application-modal), and its windows are drawn
+// again when the step ends.
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 class QProgressDialog;
 class QWidget;
@@ -33,6 +35,13 @@ public:
 
 private:
     void serviceEvents();
+
+    // While the step keeps the thread, the other windows are not drawn
+    // again (each drawing of the main window would cost the step as much
+    // as a good part of its work, and show it half done): their repaints
+    // wait until the window closes.
+    class DeferredRepaints;
+    std::unique_ptr<DeferredRepaints> m_deferred;
 
     QPointer<QProgressDialog> m_dialog;
     QElapsedTimer m_sinceEvents;

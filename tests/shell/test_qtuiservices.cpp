@@ -287,6 +287,32 @@ TEST(QtUiServices, ProgressWindowOpensOverTheMainWindow)
     }
 }
 
+// While a long step keeps the thread, the main window is not drawn again
+// when its window takes its events; it is drawn once the step ends.
+TEST(QtUiServices, MainWindowIsDrawnAgainWhenTheStepEnds)
+{
+    struct CountingWindow : QMainWindow {
+        int paints = 0;
+        void paintEvent(QPaintEvent* event) override
+        {
+            ++paints;
+            QMainWindow::paintEvent(event);
+        }
+    } main;
+    main.setGeometry(410, 260, 800, 560);
+    ASSERT_TRUE(widgettest::ShowAndWait(&main));
+    QTRY_VERIFY(main.paints > 0);
+    CQtUiServices ui;
+    ui.BeginProgress("Filling the column...", true);
+    const int before = main.paints;
+    main.update();
+    EXPECT_TRUE(ui.StepProgress(1, 4)); // the first step takes the window's events
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main.paints, before);
+    ui.EndProgress();
+    QTRY_VERIFY(main.paints > before);
+}
+
 // A long step's window: over the active main window and drawn when it
 // opens, inner steps' texts in the one window, Cancel answered by the next
 // step, closed with the outermost step.
