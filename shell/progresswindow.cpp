@@ -18,7 +18,15 @@ constexpr qint64 kEventIntervalMs = 100;
 
 class CProgressWindow::DeferredRepaints : public QObject {
 public:
-    explicit DeferredRepaints(QWidget* own) : m_own(own) { qApp->installEventFilter(this); }
+    // Holds the windows shown before `own` opened; a window that opens
+    // later (a message box the step shows) is drawn as ever.
+    explicit DeferredRepaints(QWidget* own)
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != own && top->isVisible())
+                m_held.emplace_back(top);
+        qApp->installEventFilter(this);
+    }
     ~DeferredRepaints() override
     {
         qApp->removeEventFilter(this);
@@ -35,7 +43,7 @@ protected:
         if (event->type() != QEvent::UpdateRequest || !watched->isWidgetType())
             return false;
         auto* window = static_cast<QWidget*>(watched);
-        if (window == m_own || !window->isWindow())
+        if (std::find(m_held.begin(), m_held.end(), window) == m_held.end())
             return false;
         if (std::find(m_waiting.begin(), m_waiting.end(), window) == m_waiting.end())
             m_waiting.emplace_back(window);
@@ -43,7 +51,7 @@ protected:
     }
 
 private:
-    QWidget* m_own;
+    std::vector<QPointer<QWidget>> m_held;
     std::vector<QPointer<QWidget>> m_waiting;
 };
 

@@ -288,7 +288,8 @@ TEST(QtUiServices, ProgressWindowOpensOverTheMainWindow)
 }
 
 // While a long step keeps the thread, the main window is not drawn again
-// when its window takes its events; it is drawn once the step ends.
+// when its window takes its events; it is drawn once the step ends. A
+// window the step opens is drawn.
 TEST(QtUiServices, MainWindowIsDrawnAgainWhenTheStepEnds)
 {
     struct CountingWindow : QMainWindow {
@@ -308,6 +309,17 @@ TEST(QtUiServices, MainWindowIsDrawnAgainWhenTheStepEnds)
     main.update();
     EXPECT_TRUE(ui.StepProgress(1, 4)); // the first step takes the window's events
     QCoreApplication::processEvents();
+    EXPECT_EQ(main.paints, before);
+    // A window the step opens is drawn all the same.
+    struct CountingDialog : QDialog {
+        int paints = 0;
+        void paintEvent(QPaintEvent*) override { ++paints; }
+    } message;
+    message.show();
+    message.update();
+    EXPECT_TRUE(ui.StepProgress(2, 4));
+    QTRY_VERIFY(message.paints > 0);
+    message.hide();
     EXPECT_EQ(main.paints, before);
     ui.EndProgress();
     QTRY_VERIFY(main.paints > before);
