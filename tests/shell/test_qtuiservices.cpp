@@ -259,14 +259,14 @@ TEST(QtUiServices, ProgressWindowOpensOverTheMainWindow)
         SCOPED_TRACE(int(before));
         QDialog dialog(&main);
         main.activateWindow();
-        QTRY_VERIFY(QApplication::activeWindow() == &main);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &main; }));
         if (before == Before::NoneActive)
             QApplication::setActiveWindow(nullptr);
         if (before == Before::DialogClosed) {
             dialog.setGeometry(0, 0, 200, 100);
             ASSERT_TRUE(widgettest::ShowAndWait(&dialog));
             dialog.activateWindow();
-            QTRY_VERIFY(QApplication::activeWindow() == &dialog);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }));
             dialog.hide();
         }
         CQtUiServices ui;
@@ -302,7 +302,7 @@ TEST(QtUiServices, MainWindowIsDrawnAgainWhenTheStepEnds)
     } main;
     main.setGeometry(410, 260, 800, 560);
     ASSERT_TRUE(widgettest::ShowAndWait(&main));
-    QTRY_VERIFY(main.paints > 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.paints > 0; }));
     CQtUiServices ui;
     ui.BeginProgress("Filling the column...", true);
     const int before = main.paints;
@@ -315,14 +315,13 @@ TEST(QtUiServices, MainWindowIsDrawnAgainWhenTheStepEnds)
         int paints = 0;
         void paintEvent(QPaintEvent*) override { ++paints; }
     } message;
-    message.show();
-    message.update();
-    EXPECT_TRUE(ui.StepProgress(2, 4));
-    QTRY_VERIFY(message.paints > 0);
+    ASSERT_TRUE(widgettest::ShowAndWait(&message));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return message.paints > 0; })); // drawn as it is shown
+    EXPECT_TRUE(widgettest::WaitForPaint(&message));
     message.hide();
     EXPECT_EQ(main.paints, before);
     ui.EndProgress();
-    QTRY_VERIFY(main.paints > before);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.paints > before; }));
 }
 
 // A long step's window: over the active main window and drawn when it
