@@ -31,10 +31,7 @@ void CPrintProgressDialog::ShowOver(QWidget* over)
 {
     over = CProgressWindow::Anchor(over ? over : parentWidget());
     adjustSize();
-    if (over) {
-        const QRect frame = over->window()->frameGeometry();
-        move(frame.center() - QPoint(width() / 2, height() / 2));
-    }
+    CProgressWindow::PlaceOver(this, over);
     show();
     // The window system maps the window a moment later; until it has, the
     // window would stay empty while the run keeps the thread.

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QMainWindow>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -67,6 +68,17 @@ QWidget* CProgressWindow::Anchor(QWidget* preferred)
     return nullptr;
 }
 
+void CProgressWindow::PlaceOver(QWidget* window, QWidget* over)
+{
+    QRect area;
+    if (over)
+        area = over->window()->frameGeometry();
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (!area.isEmpty())
+        window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
 CProgressWindow::CProgressWindow(QWidget* over, const QString& text, bool cancellable)
 {
     over = Anchor(over);
@@ -84,10 +96,7 @@ CProgressWindow::CProgressWindow(QWidget* over, const QString& text, bool cancel
     const int titleWidth = m_dialog->fontMetrics().horizontalAdvance(m_dialog->windowTitle()) + 120;
     if (m_dialog->width() < titleWidth)
         m_dialog->resize(titleWidth, m_dialog->height());
-    if (over) {
-        const QRect frame = over->window()->frameGeometry();
-        m_dialog->move(frame.center() - QPoint(m_dialog->width() / 2, m_dialog->height() / 2));
-    }
+    PlaceOver(m_dialog, over);
     m_dialog->show();
     m_deferred = std::make_unique<DeferredRepaints>(m_dialog);
     // The window system maps the window a moment later; until it has, it

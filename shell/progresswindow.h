@@ -24,6 +24,10 @@ public:
     // main window (a step started by a timer, or just after a dialog
     // closed, has no active window); null only when none is shown.
     static QWidget* Anchor(QWidget* preferred = nullptr);
+    // Centres `window` over `over`'s frame; without one (the program
+    // opening a project before its main window shows), over the free area
+    // of the primary screen.
+    static void PlaceOver(QWidget* window, QWidget* over);
     ~CProgressWindow();
     CProgressWindow(const CProgressWindow&) = delete;
     CProgressWindow& operator=(const CProgressWindow&) = delete;

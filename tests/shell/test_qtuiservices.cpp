@@ -18,6 +18,7 @@
 #include <QPalette>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QUrl>
 #include <QWindow>
@@ -249,6 +250,7 @@ TEST(QtUiServices, DesktopCallsAndSystemLook)
 // Whatever window is active when a long step begins (the main window, none
 // as for a step a timer starts, a dialog that has just closed), its window
 // opens over the main window, drawn when it opens; a print run's window too.
+// Before the main window shows, it opens in the middle of the screen.
 TEST(QtUiServices, ProgressWindowOpensOverTheMainWindow)
 {
     QMainWindow main;
@@ -285,6 +287,20 @@ TEST(QtUiServices, ProgressWindowOpensOverTheMainWindow)
         EXPECT_TRUE(print.windowHandle() && print.windowHandle()->isExposed());
         EXPECT_TRUE(main.frameGeometry().contains(print.frameGeometry()));
     }
+
+    // Before the main window shows (a project opened from the command
+    // line), in the middle of the screen.
+    main.hide();
+    CQtUiServices ui;
+    ui.BeginProgress("Opening Cables.proj...", false);
+    QProgressDialog* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible())
+            shown = d;
+    ASSERT_NE(shown, nullptr);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((shown->frameGeometry().center() - screen.center()).manhattanLength(), 4);
+    ui.EndProgress();
 }
 
 // While a long step keeps the thread, the main window is not drawn again
