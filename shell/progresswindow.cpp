@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QProgressDialog>
 #include <QScreen>
@@ -17,30 +18,37 @@ constexpr qint64 kEventIntervalMs = 100;
 
 } // namespace
 
-class CProgressWindow::DeferredRepaints : public QObject {
+class CProgressWindow::StepEvents : public QObject {
 public:
     // Holds the windows shown before `own` opened; a window that opens
-    // later (a message box the step shows) is drawn as ever.
-    explicit DeferredRepaints(QWidget* own)
+    // later (a message box the step shows) is drawn as ever. Without
+    // `cancellable`, Escape and closing do not take `own` away either.
+    StepEvents(QWidget* own, bool cancellable) : m_own(own), m_cancellable(cancellable)
     {
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top != own && top->isVisible())
                 m_held.emplace_back(top);
         qApp->installEventFilter(this);
     }
-    ~DeferredRepaints() override
+    ~StepEvents() override
     {
         qApp->removeEventFilter(this);
         for (const QPointer<QWidget>& window : m_waiting)
             if (window)
                 QCoreApplication::postEvent(window, new QEvent(QEvent::UpdateRequest));
     }
-    DeferredRepaints(const DeferredRepaints&) = delete;
-    DeferredRepaints& operator=(const DeferredRepaints&) = delete;
+    StepEvents(const StepEvents&) = delete;
+    StepEvents& operator=(const StepEvents&) = delete;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (!m_cancellable && watched == m_own &&
+            (event->type() == QEvent::Close ||
+             (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape))) {
+            event->ignore();
+            return true;
+        }
         if (event->type() != QEvent::UpdateRequest || !watched->isWidgetType())
             return false;
         auto* window = static_cast<QWidget*>(watched);
@@ -52,6 +60,8 @@ protected:
     }
 
 private:
+    QWidget* m_own;
+    bool m_cancellable;
     std::vector<QPointer<QWidget>> m_held;
     std::vector<QPointer<QWidget>> m_waiting;
 };
@@ -98,7 +108,7 @@ CProgressWindow::CProgressWindow(QWidget* over, const QString& text, bool cancel
         m_dialog->resize(titleWidth, m_dialog->height());
     PlaceOver(m_dialog, over);
     m_dialog->show();
-    m_deferred = std::make_unique<DeferredRepaints>(m_dialog);
+    m_stepEvents = std::make_unique<StepEvents>(m_dialog, cancellable);
     // The window system maps the window a moment later; until it has, it
     // would stay empty while the step keeps the thread.
     const QDeadlineTimer deadline(500);
@@ -110,7 +120,7 @@ CProgressWindow::CProgressWindow(QWidget* over, const QString& text, bool cancel
 
 CProgressWindow::~CProgressWindow()
 {
-    m_deferred.reset();
+    m_stepEvents.reset();
     delete m_dialog;
 }
 

@@ -43,9 +43,10 @@ private:
     // While the step keeps the thread, the other windows are not drawn
     // again (each drawing of the main window would cost the step as much
     // as a good part of its work, and show it half done): their repaints
-    // wait until the window closes.
-    class DeferredRepaints;
-    std::unique_ptr<DeferredRepaints> m_deferred;
+    // wait until the window closes. A window without Cancel stays up
+    // whatever keys the user presses.
+    class StepEvents;
+    std::unique_ptr<StepEvents> m_stepEvents;
 
     QPointer<QProgressDialog> m_dialog;
     QElapsedTimer m_sinceEvents;

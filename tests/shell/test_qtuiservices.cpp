@@ -380,4 +380,18 @@ TEST(QtUiServices, ProgressWindowOverTheMainWindowWithCancel)
     ui.EndProgress();
     EXPECT_TRUE(dialogs().empty());
     EXPECT_TRUE(ui.StepProgress(1, 2)) << "no window: nothing to cancel";
+
+    // A step that cannot be cancelled keeps its window through Escape and
+    // a close; a step that can is cancelled by Escape.
+    for (const bool cancellable : {false, true}) {
+        SCOPED_TRACE(cancellable);
+        ui.BeginProgress("Opening Cables.proj...", cancellable);
+        ASSERT_EQ(dialogs().size(), 1u);
+        QProgressDialog* plain = dialogs().front();
+        QTest::keyClick(plain, Qt::Key_Escape);
+        plain->close();
+        EXPECT_EQ(plain->isVisible(), !cancellable);
+        EXPECT_EQ(ui.StepProgress(1, 2), !cancellable);
+        ui.EndProgress();
+    }
 }
