@@ -18,6 +18,7 @@
 #include "platform/printersettings.h"
 #include "platform/windef.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -685,6 +686,7 @@ private:
     std::array<uint8_t, kDocSlots> m_stackedLayout{};
     std::string m_labelsFolder;
     int64_t m_maxFileBytes = int64_t(1) << 30;
+    int64_t m_barcodeCheckProgress = kBarcodeCheckProgress;
     // Opened from a ".tbf" file and not saved as a project since: the
     // project beside its tables as it was when the document was opened
     // (projectImageBesideTables), so that saving a ".tbf" file may save the
@@ -704,8 +706,12 @@ public:
     // The checks before printing the current template; each failure is
     // shown to the user and answers false. Last, when a barcode of a row the
     // run prints cannot encode its text, the user is asked whether to print
-    // anyway (No, the default, answers false).
+    // anyway (No, the default, answers false). That look at the barcodes
+    // of every row shows progress with Cancel from kBarcodeCheckProgress
+    // barcode texts on (tests lower the bound); Cancel answers false.
     bool CheckBeforePrint();
+    static constexpr int64_t kBarcodeCheckProgress = int64_t(1) << 19;
+    void SetBarcodeCheckProgress(int64_t texts) { m_barcodeCheckProgress = std::max<int64_t>(texts, 16); }
     // Before the print dialog: stored printer settings, the paper check,
     // orientation, the page limits and the options page's values.
     void PreparePrinting(CPrintInfo& info, CPrinterSetupAccess* printer);
