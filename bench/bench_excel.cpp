@@ -45,6 +45,8 @@
 // copied out of the compound file, and each number cell looked its format
 // up in a hash map. xlrd counts each sheet's cells itself (xlwt_biff8.xls
 // holds cells beyond column Z, which the import leaves out).
+#include "bench_app.h"
+#include "bench_progressui.h"
 #include "tables/import/excelfilemanager.h"
 #include "support/excel_numbers_book.h"
 #include "support/biff_builder.h"
@@ -146,6 +148,28 @@ void BM_ExcelImport100kCells(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * kRows * 5);
 }
 BENCHMARK(BM_ExcelImport100kCells)->Unit(benchmark::kMillisecond);
+
+// The same workbook without (/0) and with (/1) its progress window, the
+// bound lowered to a sixth of the workbook.
+void BM_ExcelImport100kCellsProgress(benchmark::State& state)
+{
+    BenchApplication();
+    BenchProgressUi ui(state.range(0) != 0);
+    const std::string& data = workbook();
+    FirstSheet chooser;
+    CExcelFileManager manager(chooser, ',');
+    manager.SetProgressBytes(data.size() / 6);
+    const CDataTableBase empty;
+    for (auto _ : state) {
+        ExcelImportResult r = manager.ImportData(data, "bench.xls", empty);
+        if (r.status != ExcelImportResult::Status::Ok || r.table.GetRowCount() != kRows)
+            state.SkipWithError("import failed");
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["windows"] = double(ui.begun) / double(state.iterations());
+    state.counters["steps"] = double(ui.steps) / double(state.iterations());
+}
+BENCHMARK(BM_ExcelImport100kCellsProgress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 std::string readFile(const QString& path)
 {

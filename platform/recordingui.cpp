@@ -140,10 +140,11 @@ void CRecordingUi::EndWaitCursor()
         --waitCursorDepth;
 }
 
-void CRecordingUi::BeginProgress(const std::string& text, bool /*cancellable*/)
+void CRecordingUi::BeginProgress(const std::string& text, bool cancellable)
 {
     calls.emplace_back("BeginProgress");
     progressTexts.push_back(text);
+    progressCancellable.push_back(cancellable);
     ++progressDepth;
 }
 
@@ -151,7 +152,9 @@ bool CRecordingUi::StepProgress(int64_t done, int64_t total)
 {
     calls.emplace_back("StepProgress");
     progressSteps.emplace_back(done, total);
-    if (cancelAtStep >= 0 && int64_t(progressSteps.size()) > cancelAtStep)
+    // Only a window with a Cancel button can be cancelled.
+    if (cancelAtStep >= 0 && int64_t(progressSteps.size()) > cancelAtStep && !progressCancellable.empty() &&
+        progressCancellable[progressCancellable.size() - size_t(progressDepth)])
         progressCancelled = true;
     return !progressCancelled;
 }

@@ -49,9 +49,11 @@ public:
     int waitCursorShown = 0;  // how often it went from hidden to shown
     // Progress windows: the text of each begun, every step as (done,
     // total), the current nesting. The user cancels at the step numbered
-    // cancelAtStep (0: the first; -1: never), and every step after answers
-    // as cancelled too until the outermost window closes.
+    // cancelAtStep (0: the first; -1: never) when the outermost window
+    // offers Cancel, and every step after answers as cancelled too until
+    // the outermost window closes.
     std::vector<std::string> progressTexts;
+    std::vector<bool> progressCancellable; // of each begun: whether it offered Cancel
     std::vector<std::pair<int64_t, int64_t>> progressSteps;
     int progressDepth = 0;
     int cancelAtStep = -1;

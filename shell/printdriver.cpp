@@ -287,6 +287,22 @@ CPrintDriver::Result CPrintDriver::PrintDocument(CVorteplanSoftLabelDoc& doc, QP
             return result;
         }
     }
+    // Everything from here to the first page sent may take a while (a
+    // queue's run is drawn whole first): the window says so from the start.
+    std::unique_ptr<CPrintProgressDialog> progress;
+    if (job.showProgress) {
+        progress = std::make_unique<CPrintProgressDialog>(job.parent);
+        if (!file)
+            progress->SetPreparing(1);
+        progress->ShowOver(job.parent);
+    }
+    auto cancelled = [&] {
+        if (!progress)
+            return false;
+        QCoreApplication::processEvents();
+        return progress->IsCancelled();
+    };
+
     const int dpiX = printer.logicalDpiX();
     const int dpiY = printer.logicalDpiY();
     const POINT offset = printingOffset(printer);
@@ -303,21 +319,16 @@ CPrintDriver::Result CPrintDriver::PrintDocument(CVorteplanSoftLabelDoc& doc, QP
     if (!begin())
         return result;
 
-    std::unique_ptr<CPrintProgressDialog> progress;
-    if (job.showProgress) {
-        progress = std::make_unique<CPrintProgressDialog>(job.parent);
-        progress->ShowOver(job.parent);
-    }
-    auto cancelled = [&] {
-        if (!progress)
-            return false;
-        QCoreApplication::processEvents();
-        return progress->IsCancelled();
-    };
-
     if (!file) {
-        const PassEnd proved =
-            runPass(doc, info, proof.Dc(), [&](int, bool) { return !cancelled(); }, [] { return true; });
+        int proofPages = 0;
+        const PassEnd proved = runPass(
+            doc, info, proof.Dc(),
+            [&](int, bool more) {
+                if (progress && more)
+                    progress->SetPreparing(++proofPages + 1);
+                return !cancelled();
+            },
+            [] { return true; });
         // A cancel on the last page ends the pass as whole: nothing is
         // sent all the same.
         if (proved == PassEnd::Aborted || proved == PassEnd::Stopped || (progress && progress->IsCancelled())) {
@@ -326,6 +337,8 @@ CPrintDriver::Result CPrintDriver::PrintDocument(CVorteplanSoftLabelDoc& doc, QP
         }
         if (!begin())
             return result;
+        if (progress)
+            progress->SetProgress(1, 0);
     }
 
     QPainter painter;

@@ -1,5 +1,7 @@
 #include "shell/printprogressdialog.h"
 
+#include "shell/progresswindow.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
@@ -27,13 +29,9 @@ CPrintProgressDialog::CPrintProgressDialog(QWidget* parent) : QDialog(parent)
 
 void CPrintProgressDialog::ShowOver(QWidget* over)
 {
-    if (!over)
-        over = parentWidget() ? parentWidget() : QApplication::activeWindow();
+    over = CProgressWindow::Anchor(over ? over : parentWidget());
     adjustSize();
-    if (over) {
-        const QRect frame = over->window()->frameGeometry();
-        move(frame.center() - QPoint(width() / 2, height() / 2));
-    }
+    CProgressWindow::PlaceOver(this, over);
     show();
     // The window system maps the window a moment later; until it has, the
     // window would stay empty while the run keeps the thread.
@@ -52,6 +50,13 @@ void CPrintProgressDialog::SetProgress(int page, int labels)
         m_page->repaint();
         m_labels->repaint();
     }
+}
+
+void CPrintProgressDialog::SetPreparing(int page)
+{
+    m_page->setText(tr("Preparing page %1...").arg(page));
+    if (isVisible())
+        m_page->repaint();
 }
 
 QString CPrintProgressDialog::PageText() const

@@ -13,10 +13,14 @@ public:
     explicit CPrintProgressDialog(QWidget* parent = nullptr);
 
     // Shows the window centred over `over`'s window (the parent's when
-    // null, else the active window), its contents drawn before it returns,
+    // null, else the active or the main window: CProgressWindow::Anchor),
+    // its contents drawn before it returns,
     // though the run then keeps the thread busy between pages.
     void ShowOver(QWidget* over = nullptr);
     void SetProgress(int page, int labels);
+    // Before anything is sent: the run is drawn once on a stand-in, `page`
+    // being drawn now ("Preparing page N...").
+    void SetPreparing(int page);
     bool IsCancelled() const { return m_cancelled; }
     QPushButton* CancelButton() const { return m_cancel; }
     QString PageText() const;

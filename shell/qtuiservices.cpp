@@ -104,7 +104,7 @@ CQtUiServices::~CQtUiServices()
 
 QWidget* CQtUiServices::dialogParent()
 {
-    return QApplication::activeWindow();
+    return CProgressWindow::Anchor();
 }
 
 void CQtUiServices::ShowMessage(const UserMessage& message)

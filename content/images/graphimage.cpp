@@ -41,11 +41,16 @@ std::optional<PickedImageFile> ReadPickedImageFile(const QString& path)
 {
     // Messages name the picture where they can spell its name.
     const QString ownName = QFileInfo(path).fileName();
-    const std::string shown = modeltext::CanEncode(ownName, codepage::kAnsi)
-                                  ? "The picture " + codepage::FromUnicode(ownName, codepage::kAnsi)
-                                  : std::string("The picture you picked");
+    const std::string which = modeltext::CanEncode(ownName, codepage::kAnsi)
+                                  ? "picture " + codepage::FromUnicode(ownName, codepage::kAnsi)
+                                  : std::string("picture you picked");
+    const std::string shown = "The " + which;
     std::unique_ptr<CImageBase> picture = CreateImageHolderForFile(codepage::FromUnicode(path, codepage::kAnsi));
     std::string problem;
+    std::optional<CProgress> progress;
+    if (dib::FileInfo info;
+        dib::ReadFileInfo(path, info) && int64_t(info.width) * info.height >= kPickedPictureProgressPixels)
+        progress.emplace("Reading the " + which + "...", false);
     try {
         if (auto* bitmap = dynamic_cast<CImageBitmapNew*>(picture.get())) {
             dib::LoadedPicture loaded;
@@ -63,6 +68,7 @@ std::optional<PickedImageFile> ReadPickedImageFile(const QString& path)
         picture.reset();
         problem = "There is not enough memory to read it.";
     }
+    progress.reset();
     if (!problem.empty()) {
         ShowUserMessage(shown + " cannot be used. " + problem, {}, MessageIcon::Warning);
         return std::nullopt;

@@ -32,7 +32,11 @@ struct PickedImageFile {
 // the record can hold it, else the file's own name when that fits, else
 // empty; then a message says that the link to the file cannot be kept.
 // Nothing, after a message saying why, when the file cannot be read.
+// A picture of kPickedPictureProgressPixels pixels or more takes a moment
+// to decode: a window says which picture is read meanwhile (it cannot be
+// cancelled).
 std::optional<PickedImageFile> ReadPickedImageFile(const QString& path);
+constexpr int64_t kPickedPictureProgressPixels = int64_t(1) << 23;
 
 class CGraphImage : public CGraph2Dim {
 public:

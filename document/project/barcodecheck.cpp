@@ -28,7 +28,8 @@ bool perLabel(const CGraphBarcode& barcode)
 
 } // namespace
 
-std::optional<UnencodableBarcode> FindUnencodableBarcode(const CTemplate& tpl, const DrawContext& base, int labels)
+std::optional<UnencodableBarcode> FindUnencodableBarcode(const CTemplate& tpl, const DrawContext& base, int labels,
+                                                         const BarcodeCheckStep& step)
 {
     const CLabel* label = tpl.GetLabel();
     std::vector<const CGraphBarcode*> barcodes;
@@ -53,7 +54,10 @@ std::optional<UnencodableBarcode> FindUnencodableBarcode(const CTemplate& tpl, c
     }
     if (varying.empty())
         return std::nullopt;
+    const int64_t perRow = int64_t(varying.size());
     for (int row = 1; row <= labels; ++row) {
+        if (step && !step((row - 1) * perRow, int64_t(labels) * perRow))
+            return std::nullopt;
         context.labelNumber = row;
         for (const CGraphBarcode* barcode : varying) {
             std::string text = barcode->SymbolText(context);

@@ -4,6 +4,8 @@
 // draws nothing, so a label would say one thing and its barcode another.
 #include "content/tables/drawcontext.h"
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,5 +21,9 @@ struct UnencodableBarcode {
 // its label definition has) holds a text its symbology cannot encode;
 // nothing when every barcode can. `base` gives the table and column map;
 // texts that do not change from label to label are looked at once, as
-// label 1.
-std::optional<UnencodableBarcode> FindUnencodableBarcode(const CTemplate& tpl, const DrawContext& base, int labels);
+// label 1. `step`, when given, is told before each label the barcode
+// texts looked at and those to look at in all (barcodes x labels); the
+// search ends, finding nothing, once it answers false.
+using BarcodeCheckStep = std::function<bool(int64_t done, int64_t total)>;
+std::optional<UnencodableBarcode> FindUnencodableBarcode(const CTemplate& tpl, const DrawContext& base, int labels,
+                                                         const BarcodeCheckStep& step = {});

@@ -18,6 +18,7 @@
 #include "platform/printersettings.h"
 #include "platform/windef.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -685,6 +686,7 @@ private:
     std::array<uint8_t, kDocSlots> m_stackedLayout{};
     std::string m_labelsFolder;
     int64_t m_maxFileBytes = int64_t(1) << 30;
+    int64_t m_barcodeCheckProgress = kBarcodeCheckProgress;
     // Opened from a ".tbf" file and not saved as a project since: the
     // project beside its tables as it was when the document was opened
     // (projectImageBesideTables), so that saving a ".tbf" file may save the
@@ -704,8 +706,12 @@ public:
     // The checks before printing the current template; each failure is
     // shown to the user and answers false. Last, when a barcode of a row the
     // run prints cannot encode its text, the user is asked whether to print
-    // anyway (No, the default, answers false).
+    // anyway (No, the default, answers false). That look at the barcodes
+    // of every row shows progress with Cancel from kBarcodeCheckProgress
+    // barcode texts on (tests lower the bound); Cancel answers false.
     bool CheckBeforePrint();
+    static constexpr int64_t kBarcodeCheckProgress = int64_t(1) << 19;
+    void SetBarcodeCheckProgress(int64_t texts) { m_barcodeCheckProgress = std::max<int64_t>(texts, 16); }
     // Before the print dialog: stored printer settings, the paper check,
     // orientation, the page limits and the options page's values.
     void PreparePrinting(CPrintInfo& info, CPrinterSetupAccess* printer);
@@ -856,7 +862,13 @@ public:
     // `insert`, the rows for each text are inserted first, before the row
     // the text goes to, so the rows below move down. One modified flag and
     // one repaint of every view for the whole fill; no undo snapshot.
-    void FillTableColumn(const std::vector<std::string>& texts, int row, int column, int copies, bool insert);
+    // With `step`, it is told the rows written of all every kTableStepRows
+    // rows, and the fill stops when it answers false: false then, with the
+    // fill done in part (the caller puts the table back from its undo state).
+    bool FillTableColumn(const std::vector<std::string>& texts, int row, int column, int copies, bool insert,
+                         const CDataTableBase::ProgressStep& step = {});
+    // How many rows a long table step does between two progress steps.
+    static constexpr int64_t kTableStepRows = 32768;
     // Deletes row n of the visible table (and the full-table row it came
     // from). The caller sets the modified flag.
     void DeleteTableRows(int n);
@@ -904,7 +916,9 @@ public:
     // larger than the budget, or one that memory cannot hold, is not kept;
     // the older ones are dropped with it (undoing them would undo this
     // step too), and the user is told once.
-    void SaveTableUndoState();
+    // True when the state was kept (a step that changes the table may then
+    // be put back with UndoTable).
+    bool SaveTableUndoState();
     // Brings back the newest state kept; nothing when none is.
     void UndoTable();
     // Drops the newest state kept, as after a step that changed nothing.

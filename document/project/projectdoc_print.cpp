@@ -8,6 +8,7 @@
 #include "platform/lengthtext.h"
 #include "platform/numberformat.h"
 #include "platform/settings.h"
+#include "platform/uiservices.h"
 #include "platform/units.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -249,7 +251,22 @@ bool CVorteplanSoftLabelDoc::askAboutUnencodableBarcodes() const
     rows.table = &GetVisibleTable();
     rows.columnMap = &currentSlot().map;
     const int labels = UsesTableData() ? PrintRowCount() : GetLabelsPerSheet();
-    const std::optional<UnencodableBarcode> found = FindUnencodableBarcode(GetCurrentTemplate(), rows, labels);
+    // Many rows of many barcodes take a while: from the bound on, a window
+    // says so, moved every sixteenth of the bound, and Cancel prints nothing.
+    std::optional<CProgress> progress;
+    int64_t nextStep = 0;
+    const std::optional<UnencodableBarcode> found =
+        FindUnencodableBarcode(GetCurrentTemplate(), rows, labels, [&](int64_t done, int64_t total) {
+            if (done < nextStep || total < m_barcodeCheckProgress)
+                return true;
+            nextStep = done + m_barcodeCheckProgress / 16;
+            if (!progress)
+                progress.emplace("Checking the barcodes of the labels...", true);
+            return progress->Step(done, total);
+        });
+    if (progress && progress->IsCancelled())
+        return false;
+    progress.reset();
     if (!found)
         return true;
     std::string question(std::snprintf(nullptr, 0, kUnencodableBarcode, found->row, found->text.c_str()) + 1, '\0');

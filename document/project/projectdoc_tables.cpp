@@ -171,24 +171,35 @@ std::string CVorteplanSoftLabelDoc::TableRowLimitMessage()
     return "A table holds at most 4,194,304 rows. Nothing has been changed.";
 }
 
-void CVorteplanSoftLabelDoc::FillTableColumn(const std::vector<std::string>& texts, int row, int column, int copies,
-                                             bool insert)
+bool CVorteplanSoftLabelDoc::FillTableColumn(const std::vector<std::string>& texts, int row, int column, int copies,
+                                             bool insert, const CDataTableBase::ProgressStep& step)
 {
     // The rows of the whole fill go in at once: the same rows as an
     // insertion per text, without moving the rows below once per text.
     // Below the last row of a filtered view each insertion adds a hidden
     // full row of its own, so there they go in per text.
     const bool atOnce = insert && (!IsTableFilterEnabled() || row < GetTableRowCount());
+    const int64_t total = int64_t(texts.size()) * copies;
     if (atOnce)
-        insertVisibleRows(row, int(std::min<int64_t>(int64_t(texts.size()) * copies, CDataTableBase::kMaxRows)));
+        insertVisibleRows(row, int(std::min<int64_t>(total, CDataTableBase::kMaxRows)));
     int write = row;
+    int64_t nextStep = kTableStepRows;
+    bool whole = true;
     for (const std::string& text : texts) {
+        if (step && write - row >= nextStep) {
+            nextStep = write - row + kTableStepRows;
+            if (!step(write - row, total)) {
+                whole = false;
+                break;
+            }
+        }
         if (insert && !atOnce)
             insertVisibleRows(write, copies);
         for (int k = 0; k < copies; ++k)
             SetTableCellText(text, write++, column);
     }
     TableDataEdited();
+    return whole;
 }
 
 void CVorteplanSoftLabelDoc::insertVisibleRows(int n, int count)
@@ -598,11 +609,11 @@ void CVorteplanSoftLabelDoc::refuseTableUndo(const char* why)
                     MessageIcon::Information);
 }
 
-void CVorteplanSoftLabelDoc::SaveTableUndoState()
+bool CVorteplanSoftLabelDoc::SaveTableUndoState()
 {
     TableSlot& s = currentSlot();
     if (!s.undoOn)
-        return;
+        return false;
     const size_t depth = size_t(std::max(GetTableUndoDepth(), 1));
     while (s.undo.size() >= depth)
         s.undo.pop_back();
@@ -613,7 +624,7 @@ void CVorteplanSoftLabelDoc::SaveTableUndoState()
         bytes += tableBytes(*s.filtered);
     if (!makeRoomForTableUndo(bytes)) {
         refuseTableUndo("the table needs more memory than undo may keep.");
-        return;
+        return false;
     }
     try {
         TableState state{*s.table,
@@ -627,9 +638,10 @@ void CVorteplanSoftLabelDoc::SaveTableUndoState()
         ++m_tableUndoKept;
     } catch (const std::bad_alloc&) {
         refuseTableUndo("there is not enough memory to keep it.");
-        return;
+        return false;
     }
     s.undoRefusalSaid = false;
+    return true;
 }
 
 void CVorteplanSoftLabelDoc::UndoTable()

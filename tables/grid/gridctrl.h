@@ -16,6 +16,7 @@
 #include <QPoint>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,6 +33,8 @@ constexpr int GVL_NONE = 0;
 constexpr int GVL_HORZ = 1;
 constexpr int GVL_VERT = 2;
 constexpr int GVL_BOTH = 3;
+
+class CProgress;
 
 class CGridCtrl : public QAbstractScrollArea {
     Q_OBJECT
@@ -176,10 +179,18 @@ public:
 
     // --- Clipboard, drag and drop
     // The selected text (tab between cells, CR LF between rows), or nothing.
-    std::optional<std::string> CopyTextFromGrid() const;
+    // With `progress`, it is told how far the copy is every sixteenth of
+    // the copy-progress cells, and nothing is answered once it is cancelled.
+    std::optional<std::string> CopyTextFromGrid(CProgress* progress = nullptr) const;
     void CutSelectedText();
     bool PasteTextToGrid(CCellID cell, const std::string& text, bool select = true);
-    void OnEditCopy();
+    // A selection of kCopyProgressCells cells or more (a few tenths of a
+    // second of copying; tests lower the bound) is copied, cut and dragged
+    // under a progress window with Cancel; a cancelled copy leaves the
+    // clipboard as it was, and answers false (a cut then clears nothing).
+    static constexpr int64_t kCopyProgressCells = int64_t(1) << 20;
+    void SetCopyProgressCells(int64_t cells) { m_copyProgressCells = std::max<int64_t>(cells, 16); }
+    bool OnEditCopy();
     void OnEditCut();
     void OnEditPaste();
     void OnEditSelectAll();
@@ -287,6 +298,7 @@ private:
     int m_gridLines = GVL_BOTH;
 
     size_t m_maxDropTextBytes = kMaxClipboardTextBytes;
+    int64_t m_copyProgressCells = kCopyProgressCells;
     bool m_editable = true, m_dragAndDrop = false, m_listMode = false, m_singleRowSelection = false;
     bool m_singleColSelection = false, m_allowDraw = true, m_enableSelection = true;
     bool m_fixedRowSelection = true, m_fixedColumnSelection = true, m_sortOnClick = false;

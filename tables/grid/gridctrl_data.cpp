@@ -12,19 +12,30 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <optional>
 
 // --- Clipboard
 
-std::optional<std::string> CGridCtrl::CopyTextFromGrid() const
+std::optional<std::string> CGridCtrl::CopyTextFromGrid(CProgress* progress) const
 {
     const CCellRange range = GetSelectedCellRange();
     if (!range.IsValid())
         return std::nullopt;
     if (m_virtual && m_owner)
         m_owner->OdCacheHint(range.minRow, range.minCol, range.maxRow, range.maxCol);
+    const int64_t columns = int64_t(range.maxCol) - range.minCol + 1;
+    const int64_t total = (int64_t(range.maxRow) - range.minRow + 1) * columns;
+    int64_t done = 0;
+    const int64_t stride = m_copyProgressCells / 16;
+    int64_t nextStep = stride;
     std::string out;
     bool firstRow = true;
-    for (int r = range.minRow; r <= range.maxRow; ++r) {
+    for (int r = range.minRow; r <= range.maxRow; ++r, done += columns) {
+        if (progress && done >= nextStep) {
+            nextStep = done + stride;
+            if (!progress->Step(done, total))
+                break;
+        }
         if (GetRowHeight(r) <= 0)
             continue;
         if (!firstRow)
@@ -44,8 +55,22 @@ std::optional<std::string> CGridCtrl::CopyTextFromGrid() const
     }
     if (m_virtual && m_owner)
         m_owner->OdCacheHint(-1, -1, -1, -1);
+    if (progress && progress->IsCancelled())
+        return std::nullopt;
     return out;
 }
+
+namespace {
+
+// A progress window for a copy of `range`, when it has `least` cells or more.
+void beginCopyProgress(std::optional<CProgress>& progress, const CCellRange& range, int64_t least)
+{
+    if (range.IsValid() &&
+        (int64_t(range.maxRow) - range.minRow + 1) * (int64_t(range.maxCol) - range.minCol + 1) >= least)
+        progress.emplace("Copying the cells...", true);
+}
+
+} // namespace
 
 void CGridCtrl::CutSelectedText()
 {
@@ -57,18 +82,24 @@ void CGridCtrl::CutSelectedText()
         SetItemTextChecked(cell.row, cell.col, std::string());
 }
 
-void CGridCtrl::OnEditCopy()
+bool CGridCtrl::OnEditCopy()
 {
-    if (const auto text = CopyTextFromGrid())
+    std::optional<CProgress> progress;
+    beginCopyProgress(progress, GetSelectedCellRange(), m_copyProgressCells);
+    const auto text = CopyTextFromGrid(progress ? &*progress : nullptr);
+    if (progress && progress->IsCancelled())
+        return false;
+    if (text)
         Ui().SetClipboardText(*text, CodePage());
+    return true;
 }
 
 void CGridCtrl::OnEditCut()
 {
     if (!m_editable)
         return;
-    OnEditCopy();
-    CutSelectedText();
+    if (OnEditCopy())
+        CutSelectedText();
 }
 
 void CGridCtrl::OnEditPaste()
@@ -156,7 +187,10 @@ void CGridCtrl::startDrag()
 {
     if (!m_dragAndDrop)
         return;
-    const auto text = CopyTextFromGrid();
+    std::optional<CProgress> progress;
+    beginCopyProgress(progress, GetSelectedCellRange(), m_copyProgressCells);
+    const auto text = CopyTextFromGrid(progress ? &*progress : nullptr);
+    progress.reset();
     if (!text)
         return;
     const CCellID tl = GetSelectedCellRange().TopLeft();

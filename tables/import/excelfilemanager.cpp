@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -162,7 +163,20 @@ ExcelImportResult CExcelFileManager::ImportData(std::string_view data, const QSt
 
     result.table = current;
     reader->SelectSheet(index);
+    std::optional<CProgress> progress;
+    if (stream.Size() >= m_progressBytes)
+        progress.emplace("Importing the table...", true);
+    const size_t stride = m_progressBytes / 8;
+    size_t nextStep = stride;
     while (reader->ReadRecords(result.table)) {
+        if (!progress || stream.Position() < nextStep)
+            continue;
+        nextStep = stream.Position() + stride;
+        if (!progress->Step(int64_t(stream.Position()), int64_t(stream.Size()))) {
+            result.table = CDataTableBase();
+            result.status = ExcelImportResult::Status::Cancelled;
+            return result;
+        }
     }
     result.table.Reserve(0, 0); // rows made later need no room for the sheet's columns
     if (reader->Damaged()) {

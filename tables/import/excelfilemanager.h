@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,6 +61,13 @@ public:
     // worksheet and names the tab. Shows no message.
     ExcelImportResult ImportData(std::string_view data, const QString& fileName, const CDataTableBase& current);
 
+    // A sheet stream of kProgressBytes or more (a few tenths of a second
+    // of reading) shows a progress window with Cancel, moved every eighth
+    // of that read; a cancelled import answers Cancelled and changes
+    // nothing. Tests lower the bound.
+    static constexpr size_t kProgressBytes = size_t(64) << 20;
+    void SetProgressBytes(size_t bytes) { m_progressBytes = std::max<size_t>(bytes, 8); }
+
     // Largest file the import reads.
     static constexpr qint64 kMaxFileSize = qint64(512) << 20;
     // The largest file Import reads (kMaxFileSize unless lowered, as tests do).
@@ -67,6 +75,7 @@ public:
 
 private:
     qint64 m_maxFileBytes = kMaxFileSize;
+    size_t m_progressBytes = kProgressBytes;
     CExcelSheetChooser& m_chooser;
     char m_decimalSeparator;
     int m_codePage;

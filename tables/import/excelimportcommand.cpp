@@ -6,12 +6,13 @@
 #include "tables/import/excelfilemanager.h"
 
 bool ImportExcelIntoCurrentTable(CVorteplanSoftLabelDoc& doc, const QString& path, CExcelSheetChooser& chooser,
-                                 char decimalSeparator)
+                                 char decimalSeparator, size_t progressBytes)
 {
     const CDataTableBase* current = doc.GetTable(doc.GetCurrentTableIndex());
     if (!current)
         return false;
     CExcelFileManager manager(chooser, decimalSeparator, codepage::ForCharset(doc.GetTableFont().lfCharSet));
+    manager.SetProgressBytes(progressBytes);
     ExcelImportResult result = manager.Import(path, *current);
     if (result.status != ExcelImportResult::Status::Ok)
         return false;

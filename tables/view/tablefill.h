@@ -13,6 +13,13 @@ namespace tablefill {
 // No fill writes at or beyond the last row a table holds.
 constexpr int64_t kMaxFillRows = CDataTableBase::kMaxRows;
 
+// A fill of this many rows made and written or more (a few tenths of a
+// second) shows a progress window, with Cancel when the table's undo state
+// before it was kept, which puts it back; an undo of a table of this many
+// rows (before or after) says what it does. The table view's bound
+// (SetProgressRows) starts here; tests lower it.
+constexpr int64_t kProgressRows = int64_t(1) << 20;
+
 // What the sequence dialog answers on OK.
 struct SequenceRequest {
     std::string cell;             // "B3": column letter and 1-based row

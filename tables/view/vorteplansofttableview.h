@@ -23,6 +23,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,9 @@ public:
     void Print();
     // The fills with the values their dialogs answer.
     void RunSequence(const tablefill::SequenceRequest& request);
+    // The rows from which a fill or an undo shows progress
+    // (tablefill::kProgressRows unless lowered, as tests do).
+    void SetProgressRows(int64_t rows) { m_progressRows = std::max<int64_t>(rows, 1); }
     void RunRepeat(const tablefill::RepeatRequest& request);
     // What an accepted sequence dialog asks for; its format uses the
     // dialog, which must outlive the request.
@@ -196,6 +201,9 @@ private:
     // edit of the grid, switching them on ends it. True when the end
     // repainted the views for the cells the bulk edit stored.
     bool switchTableUndo(bool on);
+    // Puts the table back from the undo state kept before a fill the user
+    // cancelled, with the modified flag it had.
+    void undoCancelledFill(bool modified);
     void updateSelectionPane();
     // The full-table column of grid column c (>= 1); -1 when none.
     int flagColumnOfGridColumn(int column) const;
@@ -222,6 +230,7 @@ private:
     bool m_bulkEditStored = false;
     bool m_linkImagePending = false;
     int m_linkImagePosts = 0;
+    int64_t m_progressRows = tablefill::kProgressRows;
     QPointer<CFindReplaceDialog> m_pFindDialog;
     QPointer<CTableFilterDlg> m_pFilterDialog; // clears itself when the dialog goes
     TableCommandList m_commands;

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 void CVorteplanSoftTableView::add(int id, std::function<void()> run, std::function<void(TableCommandState&)> update)
@@ -231,7 +232,10 @@ void CVorteplanSoftTableView::Cut()
     if (IsWholeRowSelection()) {
         m_doc->SaveTableUndoState();
         CWaitCursor wait;
-        m_pGrid->OnEditCopy();
+        if (!m_pGrid->OnEditCopy()) {
+            m_doc->ForgetTableUndoState(); // cancelled: nothing is cut
+            return;
+        }
         std::vector<int> rows;
         for (int row = range.minRow; row <= range.maxRow; ++row)
             rows.push_back(row - 1);
@@ -242,14 +246,20 @@ void CVorteplanSoftTableView::Cut()
     } else if (IsWholeColumnSelection()) {
         m_doc->SaveTableUndoState();
         CWaitCursor wait;
-        m_pGrid->OnEditCopy();
+        if (!m_pGrid->OnEditCopy()) {
+            m_doc->ForgetTableUndoState(); // cancelled: nothing is cut
+            return;
+        }
         for (int column = range.maxCol; column >= range.minCol; --column)
             m_doc->DeleteTableColumn(column - 1);
         m_pGrid->EnableSelection();
         repaintAll();
     } else if (range.IsValid()) {
         m_doc->SaveTableUndoState();
-        m_pGrid->OnEditCopy();
+        if (!m_pGrid->OnEditCopy()) {
+            m_doc->ForgetTableUndoState(); // cancelled: nothing is cut
+            return;
+        }
         switchTableUndo(false);
         m_pGrid->ClearCells(range);
         if (!switchTableUndo(true))
@@ -292,6 +302,11 @@ void CVorteplanSoftTableView::Undo()
 {
     if (!m_doc)
         return;
+    const int slot = m_doc->GetCurrentTableIndex();
+    const CDataTableBase* kept = m_doc->GetTableSnapshot(slot, 0);
+    std::optional<CProgress> progress;
+    if (kept && std::max(kept->GetRowCount(), m_doc->GetTable(slot)->GetRowCount()) >= m_progressRows)
+        progress.emplace("Undoing the last change of the table...", false);
     m_doc->UndoTable();
     // The restored table differs from what may have been saved.
     repaintAll();

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 // --- find and replace ----------------------------------------------------------------------
 
@@ -113,6 +114,45 @@ bool CVorteplanSoftTableView::FindReplaceInTable(const std::string& text, bool m
 
 // --- sequence and repeat ---------------------------------------------------------------------
 
+namespace {
+
+// The progress window of a fill of `total` rows made and written, shown
+// when there are `least` or more. Cancel is offered only when the undo state before
+// the fill was kept: a cancelled fill is put back from it.
+class FillProgress {
+public:
+    FillProgress(int64_t total, int64_t least, bool cancellable) : m_total(total), m_cancellable(cancellable)
+    {
+        if (total >= least)
+            m_progress.emplace("Filling the column...", cancellable);
+    }
+    // False once the user has cancelled.
+    bool Step(int64_t done)
+    {
+        if (!m_progress || done < m_next)
+            return true;
+        m_next = done + CVorteplanSoftLabelDoc::kTableStepRows;
+        return m_progress->Step(done, m_total) || !m_cancellable;
+    }
+
+private:
+    std::optional<CProgress> m_progress;
+    int64_t m_total;
+    bool m_cancellable;
+    int64_t m_next = CVorteplanSoftLabelDoc::kTableStepRows;
+};
+
+} // namespace
+
+void CVorteplanSoftTableView::undoCancelledFill(bool modified)
+{
+    m_doc->UndoTable();
+    repaintAll();
+    m_doc->SetModifiedFlag(modified);
+    UpdateGridRows();
+    m_pGrid->setFocus();
+}
+
 void CVorteplanSoftTableView::RunSequence(const tablefill::SequenceRequest& request)
 {
     if (!m_doc || m_nCurrentRow < 1 || m_nCurrentColumn < 1)
@@ -126,7 +166,8 @@ void CVorteplanSoftTableView::RunSequence(const tablefill::SequenceRequest& requ
         Ui().ShowMessage(UserMessage{CVorteplanSoftLabelDoc::TableRowLimitMessage(), {}, MessageIcon::Warning});
         return;
     }
-    m_doc->SaveTableUndoState();
+    const bool modified = m_doc->IsModified();
+    const bool undoable = m_doc->SaveTableUndoState();
     if (!cell)
         return;
     endFocusEdit();
@@ -135,17 +176,26 @@ void CVorteplanSoftTableView::RunSequence(const tablefill::SequenceRequest& requ
     const int column = cell->column;
     // No copies write nothing (and the values need not be counted out).
     const int copies = int(std::clamp<int64_t>(request.copies, 0, tablefill::kMaxFillRows));
+    const int64_t made = copies > 0 ? values * request.sets : 0;
+    FillProgress progress(made + made * copies, m_progressRows, undoable);
     std::vector<std::string> texts;
-    if (copies > 0)
-        texts.reserve(size_t(values * request.sets));
+    texts.reserve(size_t(made));
     for (int64_t set = 0; copies > 0 && set < request.sets; ++set) {
         for (int64_t i = 0; i < values; ++i) {
+            if (!progress.Step(int64_t(texts.size()))) {
+                undoCancelledFill(modified);
+                return;
+            }
             const int64_t v = request.reverse ? request.start - i * request.step : request.start + i * request.step;
             texts.push_back(request.format ? request.format(v) : std::to_string(v));
         }
     }
     // With Insert, room for every copy of a value, so the rows below survive.
-    m_doc->FillTableColumn(texts, first, column, copies, request.insert);
+    if (!m_doc->FillTableColumn(texts, first, column, copies, request.insert,
+                                [&progress, made](int64_t done, int64_t) { return progress.Step(made + done); })) {
+        undoCancelledFill(modified);
+        return;
+    }
     const int write = int(first + int64_t(texts.size()) * copies);
     UpdateGridRows();
     moveFocusTo(write + 1, column + 1);
@@ -166,7 +216,8 @@ void CVorteplanSoftTableView::RunRepeat(const tablefill::RepeatRequest& request)
         Ui().ShowMessage(UserMessage{CVorteplanSoftLabelDoc::TableRowLimitMessage(), {}, MessageIcon::Warning});
         return;
     }
-    m_doc->SaveTableUndoState();
+    const bool modified = m_doc->IsModified();
+    const bool undoable = m_doc->SaveTableUndoState();
     const int column = request.column.empty()
                            ? -1
                            : std::toupper(static_cast<unsigned char>(request.column[0])) - 'A';
@@ -174,12 +225,18 @@ void CVorteplanSoftTableView::RunRepeat(const tablefill::RepeatRequest& request)
     if (column < 0 || column > 25 || request.row < 1 || request.copies < 1)
         return;
     const int row = int(request.row);
+    FillProgress progress(request.copies, m_progressRows, undoable);
     if (request.insert)
         m_doc->InsertTableRows(row, int(request.copies - 1));
     std::string text = request.text;
     modeltext::CutToLimit(text, tablesearch::kMaxCellBytes, codePage());
-    for (int64_t i = 0; i < request.copies; ++i)
+    for (int64_t i = 0; i < request.copies; ++i) {
+        if (!progress.Step(i)) {
+            undoCancelledFill(modified);
+            return;
+        }
         m_doc->SetTableCellText(text, int(row - 1 + i), column);
+    }
     moveFocusTo(int(row - 1 + request.copies), column + 1);
     repaintAll();
     UpdateGridRows();

@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QDialogButtonBox>
@@ -512,6 +513,86 @@ TEST_F(PrintDriverTest, ProgressWindowCountsAndCancels)
     EXPECT_TRUE(shown.windowHandle() && shown.windowHandle()->isExposed());
     EXPECT_TRUE(main.frameGeometry().contains(shown.frameGeometry()));
     EXPECT_LE((shown.frameGeometry().center() - main.frameGeometry().center()).manhattanLength(), 4); // frames aside
+}
+
+namespace {
+
+// The page texts a print run's window draws, in order, each once; Cancel
+// clicked when the window draws `cancelAt`.
+class DrawnPageTexts : public QObject {
+public:
+    QString cancelAt;
+    QStringList drawn;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* label = qobject_cast<QLabel*>(watched);
+        auto* window = label ? qobject_cast<CPrintProgressDialog*>(label->window()) : nullptr;
+        if (event->type() != QEvent::Paint || !window || label->text() != window->PageText())
+            return false;
+        if (drawn.isEmpty() || drawn.back() != label->text())
+            drawn << label->text();
+        if (label->text() == cancelAt)
+            window->CancelButton()->click();
+        return false;
+    }
+};
+
+} // namespace
+
+// A queue's run is drawn whole on a stand-in before its first page goes:
+// its window says which page it prepares from the moment it opens, and a
+// Cancel then sends nothing. A file's window counts the pages it writes.
+TEST_F(PrintDriverTest, ProgressWindowSaysWhatTheRunDoesBeforeItsPagesGo)
+{
+    struct Case {
+        const char* name;
+        bool queue;
+        QString cancelAt;
+        QStringList drawn;
+        CPrintDriver::Outcome outcome;
+        int pages;
+    };
+    const std::vector<Case> cases = {
+        {"queue",
+         true,
+         {},
+         {"Preparing page 1...", "Preparing page 2...", "Preparing page 3...", "Page 1", "Page 2", "Page 3"},
+         CPrintDriver::Outcome::Printed,
+         3},
+        {"queue cancelled while preparing",
+         true,
+         "Preparing page 2...",
+         {"Preparing page 1...", "Preparing page 2..."},
+         CPrintDriver::Outcome::Cancelled,
+         0},
+        {"file", false, {}, {"Page 1", "Page 2", "Page 3"}, CPrintDriver::Outcome::Printed, 3},
+    };
+    QWidget main;
+    main.setGeometry(310, 220, 900, 640);
+    ASSERT_TRUE(widgettest::ShowAndWait(&main));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVorteplanSoftLabelDoc run;
+        BuildSheet(run, 60); // three pages of 24, 24 and 12 labels
+        const QString pdf = file("progress.pdf");
+        QFile::remove(pdf);
+        auto printer = PdfPrinter(pdf, 150);
+        CPrintDriver::Job job;
+        job.parent = &main;
+        job.showDialog = false;
+        job.asQueue = c.queue;
+        DrawnPageTexts texts;
+        texts.cancelAt = c.cancelAt;
+        qApp->installEventFilter(&texts);
+        const CPrintDriver::Result r = CPrintDriver::PrintDocument(run, *printer, job);
+        qApp->removeEventFilter(&texts);
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(r.pages, c.pages);
+        EXPECT_EQ(texts.drawn.join('|').toStdString(), c.drawn.join('|').toStdString());
+        EXPECT_EQ(QFile::exists(pdf), c.pages > 0);
+    }
 }
 
 TEST_F(PrintDriverTest, PrintVerbsOpenAndPrintAProject)

@@ -2,6 +2,7 @@
 // format list, foreign payloads bounded or refused, the program's own
 // formats, the desktop calls, and the system look.
 #include "shell/mimereader.h"
+#include "shell/printprogressdialog.h"
 #include "shell/qtuiservices.h"
 
 #include "platform/recordingui.h"
@@ -11,10 +12,13 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDialog>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QPalette>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QUrl>
 #include <QWindow>
@@ -243,6 +247,99 @@ TEST(QtUiServices, DesktopCallsAndSystemLook)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+// Whatever window is active when a long step begins (the main window, none
+// as for a step a timer starts, a dialog that has just closed), its window
+// opens over the main window, drawn when it opens; a print run's window too.
+// Before the main window shows, it opens in the middle of the screen.
+TEST(QtUiServices, ProgressWindowOpensOverTheMainWindow)
+{
+    QMainWindow main;
+    main.setGeometry(410, 260, 800, 560);
+    ASSERT_TRUE(widgettest::ShowAndWait(&main));
+    enum class Before { MainActive, NoneActive, DialogClosed };
+    for (const Before before : {Before::MainActive, Before::NoneActive, Before::DialogClosed}) {
+        SCOPED_TRACE(int(before));
+        QDialog dialog(&main);
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &main; }));
+        if (before == Before::NoneActive)
+            QApplication::setActiveWindow(nullptr);
+        if (before == Before::DialogClosed) {
+            dialog.setGeometry(0, 0, 200, 100);
+            ASSERT_TRUE(widgettest::ShowAndWait(&dialog));
+            dialog.activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }));
+            dialog.hide();
+        }
+        CQtUiServices ui;
+        ui.BeginProgress("Copying the cells...", true);
+        QProgressDialog* shown = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible())
+                shown = d;
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->windowHandle() && shown->windowHandle()->isExposed());
+        EXPECT_TRUE(main.frameGeometry().contains(shown->frameGeometry()));
+        ui.EndProgress();
+
+        CPrintProgressDialog print;
+        print.ShowOver();
+        EXPECT_TRUE(print.windowHandle() && print.windowHandle()->isExposed());
+        EXPECT_TRUE(main.frameGeometry().contains(print.frameGeometry()));
+    }
+
+    // Before the main window shows (a project opened from the command
+    // line), in the middle of the screen.
+    main.hide();
+    CQtUiServices ui;
+    ui.BeginProgress("Opening Cables.proj...", false);
+    QProgressDialog* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible())
+            shown = d;
+    ASSERT_NE(shown, nullptr);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((shown->frameGeometry().center() - screen.center()).manhattanLength(), 4);
+    ui.EndProgress();
+}
+
+// While a long step keeps the thread, the main window is not drawn again
+// when its window takes its events; it is drawn once the step ends. A
+// window the step opens is drawn.
+TEST(QtUiServices, MainWindowIsDrawnAgainWhenTheStepEnds)
+{
+    struct CountingWindow : QMainWindow {
+        int paints = 0;
+        void paintEvent(QPaintEvent* event) override
+        {
+            ++paints;
+            QMainWindow::paintEvent(event);
+        }
+    } main;
+    main.setGeometry(410, 260, 800, 560);
+    ASSERT_TRUE(widgettest::ShowAndWait(&main));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.paints > 0; }));
+    CQtUiServices ui;
+    ui.BeginProgress("Filling the column...", true);
+    const int before = main.paints;
+    main.update();
+    EXPECT_TRUE(ui.StepProgress(1, 4)); // the first step takes the window's events
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main.paints, before);
+    // A window the step opens is drawn all the same.
+    struct CountingDialog : QDialog {
+        int paints = 0;
+        void paintEvent(QPaintEvent*) override { ++paints; }
+    } message;
+    ASSERT_TRUE(widgettest::ShowAndWait(&message));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return message.paints > 0; })); // drawn as it is shown
+    EXPECT_TRUE(widgettest::WaitForPaint(&message));
+    message.hide();
+    EXPECT_EQ(main.paints, before);
+    ui.EndProgress();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.paints > before; }));
+}
+
 // A long step's window: over the active main window and drawn when it
 // opens, inner steps' texts in the one window, Cancel answered by the next
 // step, closed with the outermost step.
@@ -283,4 +380,18 @@ TEST(QtUiServices, ProgressWindowOverTheMainWindowWithCancel)
     ui.EndProgress();
     EXPECT_TRUE(dialogs().empty());
     EXPECT_TRUE(ui.StepProgress(1, 2)) << "no window: nothing to cancel";
+
+    // A step that cannot be cancelled keeps its window through Escape and
+    // a close; a step that can is cancelled by Escape.
+    for (const bool cancellable : {false, true}) {
+        SCOPED_TRACE(cancellable);
+        ui.BeginProgress("Opening Cables.proj...", cancellable);
+        ASSERT_EQ(dialogs().size(), 1u);
+        QProgressDialog* plain = dialogs().front();
+        QTest::keyClick(plain, Qt::Key_Escape);
+        plain->close();
+        EXPECT_EQ(plain->isVisible(), !cancellable);
+        EXPECT_EQ(ui.StepProgress(1, 2), !cancellable);
+        ui.EndProgress();
+    }
 }

@@ -22,6 +22,7 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -309,6 +310,73 @@ TEST_F(PrintRunTest, ABarcodeThatCannotCarryTheTextOfARowAsksFirstAndNoPrintsNot
     EXPECT_FALSE(doc.CheckBeforePrint());
     ASSERT_EQ(m_ui.questions.size(), 2u);
     EXPECT_EQ(m_ui.questions[1].message.text, "Row 1: the barcode cannot encode \"lower\". Print anyway?");
+}
+
+// The look at the barcodes of many rows shows how far it is; Cancel at any
+// step prints nothing and asks nothing, and a question about a row comes
+// once the window has closed. Few rows open no window.
+TEST_F(PrintRunTest, ALongBarcodeCheckShowsProgressAndCancelPrintsNothing)
+{
+    constexpr int kRows = 2000;
+    doc.SetBarcodeCheckProgress(kRows / 2); // lowered: the rows are twice as many
+    CGraphCollection& area = *tpl().GetArea(0);
+    area.RemoveAll();
+    addLogger(0);
+    auto b = std::make_unique<CGraphBarcode>();
+    b->SetSymbologyName("EAN 13");
+    b->SetSourceColumnText("A");
+    b->SetWidth(45000);
+    b->SetHeight(18000);
+    area.AddTail(std::move(b));
+    struct Case {
+        const char* name;
+        int rows;
+        int cancelAt;  // -1: never
+        int badRow;    // 1-based row the barcode cannot carry; 0: none
+        bool window;
+        bool printed;
+    };
+    const Case cases[] = {
+        {"cancelled at once", kRows, 0, 0, true, false},
+        {"cancelled later", kRows, 7, kRows, true, false},
+        {"checked whole", kRows, -1, 0, true, true},
+        {"a row asked about", kRows, -1, kRows - 1, true, false},
+        {"few rows", kRows / 4, 0, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.GetTable(0)->RemoveAllRows();
+        for (int r = 0; r < c.rows; ++r)
+            doc.GetTable(0)->SetCellText(r, 0, r + 1 == c.badRow ? "EAN" : "123");
+        m_ui.questions.clear();
+        m_ui.calls.clear();
+        m_ui.progressTexts.clear();
+        m_ui.progressSteps.clear();
+        m_ui.cancelAtStep = c.cancelAt;
+        EXPECT_EQ(doc.CheckBeforePrint(), c.printed);
+        m_ui.cancelAtStep = -1;
+        EXPECT_EQ(m_ui.progressDepth, 0) << "the window closes";
+        EXPECT_TRUE(messages().empty());
+        if (!c.window) {
+            EXPECT_TRUE(m_ui.progressTexts.empty());
+            continue;
+        }
+        EXPECT_EQ(m_ui.progressTexts, std::vector<std::string>{"Checking the barcodes of the labels..."});
+        if (c.cancelAt >= 0) {
+            EXPECT_EQ(int(m_ui.progressSteps.size()), c.cancelAt + 1) << "no step after Cancel";
+            EXPECT_TRUE(m_ui.questions.empty());
+            continue;
+        }
+        ASSERT_GE(m_ui.progressSteps.size(), 8u);
+        for (size_t i = 1; i < m_ui.progressSteps.size(); ++i)
+            EXPECT_GT(m_ui.progressSteps[i].first, m_ui.progressSteps[i - 1].first);
+        EXPECT_EQ(m_ui.questions.size(), c.badRow ? 1u : 0u);
+        if (c.badRow) {
+            const auto end = std::find(m_ui.calls.begin(), m_ui.calls.end(), "EndProgress");
+            const auto ask = std::find(m_ui.calls.begin(), m_ui.calls.end(), "Ask");
+            EXPECT_LT(end - m_ui.calls.begin(), ask - m_ui.calls.begin()) << "asked after the window closed";
+        }
+    }
 }
 
 TEST_F(PrintRunTest, TheBarcodeCheckCoversThePrintedHeaderAndFooterAndEveryNumberOfACounter)

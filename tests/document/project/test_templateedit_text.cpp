@@ -154,4 +154,18 @@ TEST_F(EditTest, ImportImageAsksForAFileOnlyWithAnImageSelected)
     expectNoEdit([&] { doc->ImportImage(0); });
     ASSERT_EQ(m_ui.messages.size(), 2u);
     EXPECT_NE(m_ui.messages[1].text.find("The file is empty"), std::string::npos);
+    EXPECT_TRUE(m_ui.progressTexts.empty()) << "small pictures open no window";
+
+    // A large picture says, while it is read, which one it is; that cannot
+    // be cancelled, and the window has closed before the picture is used.
+    const int side = int(std::sqrt(double(kPickedPictureProgressPixels))) + 1;
+    QImage large(side, side, QImage::Format_RGB32);
+    large.fill(Qt::blue);
+    ASSERT_TRUE(large.save(path("large.png"), "PNG"));
+    m_ui.fileNames = {path("large.png")};
+    expectUndoableEdit([&] { doc->ImportImage(0); });
+    EXPECT_EQ(m_ui.progressTexts, std::vector<std::string>{"Reading the picture large.png..."});
+    EXPECT_EQ(m_ui.progressCancellable, std::vector<bool>{false});
+    EXPECT_EQ(m_ui.progressDepth, 0);
+    EXPECT_EQ(static_cast<CGraphImage*>(area().GetAt(1))->GetFileName(), path("large.png").toStdString());
 }

@@ -273,6 +273,65 @@ TEST_F(GridCtrlTest, VirtualGridSelectsRowsPastSixteenBitsAndCopiesThemAll)
     EXPECT_NE(text.find("\r\nfive\t\r\n"), std::string::npos);
 }
 
+// A copy or cut of a large selection shows how far it is; Cancel at any
+// step leaves the clipboard as it was and cuts nothing. A small one opens
+// no window.
+TEST_F(GridCtrlTest, LargeCopiesShowProgressAndCancelLeavesTheClipboard)
+{
+    constexpr int64_t kProgressCells = 1 << 18; // lowered
+    constexpr int kRows = int(kProgressCells / 2) + 10000; // two columns
+    struct Case {
+        const char* name;
+        int rows;
+        Qt::Key key;
+        int cancelAt; // -1: never
+    };
+    for (const Case& c : {Case{"copy cancelled at once", kRows, Qt::Key_C, 0},
+                          Case{"copy cancelled later", kRows, Qt::Key_C, 2},
+                          Case{"cut cancelled", kRows, Qt::Key_X, 1},
+                          Case{"copy", kRows, Qt::Key_C, -1},
+                          Case{"small copy", 1000, Qt::Key_C, 0}}) {
+        SCOPED_TRACE(c.name);
+        RecordingOwner cells;
+        auto grid = gridtest::makeGrid(&cells, 1, 1);
+        grid->SetCopyProgressCells(kProgressCells);
+        grid->SetVirtualMode(true);
+        grid->SetEditable(true);
+        grid->SetRowCount(c.rows + 1);
+        grid->SetColumnCount(3);
+        grid->SetFixedRowCount(1);
+        grid->SetFixedColumnCount(1);
+        cells.texts[{5, 1}] = "five";
+        gridtest::click(*grid, 1, 1);
+        QTest::keyClick(grid.get(), Qt::Key_A, Qt::ControlModifier);
+        ui.clipboardWrites.clear();
+        ui.progressTexts.clear();
+        ui.progressSteps.clear();
+        ui.cancelAtStep = c.cancelAt;
+        QTest::keyClick(grid.get(), c.key, Qt::ControlModifier);
+        EXPECT_EQ(ui.progressDepth, 0) << "the window closes";
+        if (c.rows < kRows) {
+            EXPECT_TRUE(ui.progressTexts.empty());
+            EXPECT_EQ(ui.clipboardWrites.size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(ui.progressTexts, std::vector<std::string>{"Copying the cells..."});
+        if (c.cancelAt >= 0) {
+            EXPECT_EQ(int(ui.progressSteps.size()), c.cancelAt + 1) << "no step after Cancel";
+            EXPECT_TRUE(ui.clipboardWrites.empty());
+            EXPECT_EQ(cells.texts[std::make_pair(5, 1)], "five") << "nothing cut";
+            continue;
+        }
+        ASSERT_GE(ui.progressSteps.size(), 3u);
+        for (size_t i = 1; i < ui.progressSteps.size(); ++i)
+            EXPECT_GT(ui.progressSteps[i].first, ui.progressSteps[i - 1].first);
+        ASSERT_EQ(ui.clipboardWrites.size(), 1u);
+        const std::string& text = ui.clipboardWrites[0].bytes;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), kRows - 1);
+        EXPECT_NE(text.find("\r\nfive\t\r\n"), std::string::npos);
+    }
+}
+
 TEST_F(GridCtrlTest, WheelKeepsPartsOfANotchAndScrollsPages)
 {
     auto grid = gridtest::makeGrid(&owner, 100, 3);

@@ -144,6 +144,58 @@ TEST_F(ExcelImportCommand, CutWorkbookLeavesTheTableAsItWas)
     EXPECT_EQ(doc.GetTable(1)->GetCellText(39, 0), "39");
 }
 
+// A large sheet shows how far it is read; Cancel at any step leaves the
+// table, its undo steps and the modified flag as they were, and no window
+// open. Uncancelled, the steps go forward to the end of the sheet.
+TEST_F(ExcelImportCommand, LargeSheetShowsProgressAndCancelLeavesTheTableAsItWas)
+{
+    Stream s;
+    s.rec(0x0009, fields({{2, 2}, {2, 0x10}}));
+    constexpr size_t kProgressBytes = size_t(1) << 20; // lowered: the sheet is twice as long
+    for (uint32_t row = 0; s.size() < kProgressBytes * 2; ++row)
+        for (uint32_t col = 0; col < 4; ++col)
+            s.rec(0x0004, fields({{2, row}, {2, col}, {1, 0}, {1, 0}, {1, 0}, {1, 16}}) + "cell text of row");
+    s.rec(0x000A, "");
+    writeFile(path("large.xls"), s.data());
+    FirstSheet chooser;
+    for (const int cancelAt : {0, 3, -1}) {
+        SCOPED_TRACE(cancelAt);
+        CVorteplanSoftLabelDoc doc;
+        doc.SetCurrentTable(1);
+        doc.GetTable(1)->SetCellText(0, 0, "old");
+        m_ui.progressSteps.clear();
+        m_ui.progressTexts.clear();
+        m_ui.messages.clear();
+        m_ui.cancelAtStep = cancelAt;
+        EXPECT_EQ(ImportExcelIntoCurrentTable(doc, path("large.xls"), chooser, '.', kProgressBytes), cancelAt < 0);
+        EXPECT_EQ(m_ui.progressTexts, std::vector<std::string>{"Importing the table..."});
+        EXPECT_EQ(m_ui.progressDepth, 0) << "the window closes";
+        EXPECT_TRUE(m_ui.messages.empty());
+        if (cancelAt >= 0) {
+            EXPECT_EQ(int(m_ui.progressSteps.size()), cancelAt + 1) << "no step after Cancel";
+            EXPECT_EQ(doc.GetTable(1)->GetCellText(0, 0), "old");
+            EXPECT_EQ(doc.GetTable(1)->GetRowCount(), 1);
+            EXPECT_EQ(doc.GetTableSnapshot(1, 0), nullptr);
+            EXPECT_FALSE(doc.IsModified());
+            continue;
+        }
+        ASSERT_GE(m_ui.progressSteps.size(), 12u);
+        for (size_t i = 1; i < m_ui.progressSteps.size(); ++i)
+            EXPECT_GT(m_ui.progressSteps[i].first, m_ui.progressSteps[i - 1].first);
+        EXPECT_GE(m_ui.progressSteps.back().first + int64_t(kProgressBytes / 8), m_ui.progressSteps.back().second)
+            << "near the end";
+        EXPECT_EQ(doc.GetTable(1)->GetCellText(0, 0), "cell text of row");
+        EXPECT_NE(doc.GetTableSnapshot(1, 0), nullptr);
+    }
+
+    // A small sheet opens no window.
+    writeFile(path("Parts.xls"), worksheet());
+    CVorteplanSoftLabelDoc doc;
+    m_ui.progressTexts.clear();
+    ASSERT_TRUE(ImportExcelIntoCurrentTable(doc, path("Parts.xls"), chooser, '.', kProgressBytes));
+    EXPECT_TRUE(m_ui.progressTexts.empty());
+}
+
 // Letters of an Excel 97 workbook that the table's code page (here code
 // page 1252, "English") lacks come in as "?", and one message at the end
 // counts the cells that changed and names the character set that would

@@ -54,6 +54,37 @@ TEST_F(TableViewTest, TypedCellIsOneUndoStepAndUndoGoesSixteenDeep)
     EXPECT_FALSE(view->CommandState(cmd::kEditUndo).enabled);
 }
 
+// The undo of a sort of a large table, which cannot be cancelled, says
+// what it does while it runs; that of a small one opens no window.
+TEST_F(TableViewTest, UndoOfALargeSortSaysWhatItDoes)
+{
+    constexpr int kProgressRows = 1 << 18; // lowered
+    view->SetProgressRows(kProgressRows);
+    for (const int rows : {kProgressRows, 1000}) {
+        SCOPED_TRACE(rows);
+        table().RemoveAllRows();
+        table().SetCellText(0, 0, "b");
+        table().SetCellText(rows - 1, 0, "a");
+        view->UpdateGridRows();
+        focus(1, 1);
+        view->SortCommand(true);
+        ASSERT_EQ(cell(0, 0), "b");
+        ASSERT_EQ(cell(1, 0), "a");
+        m_ui.progressTexts.clear();
+        m_ui.progressCancellable.clear();
+        view->Undo();
+        EXPECT_EQ(cell(0, 0), "b");
+        EXPECT_EQ(cell(rows - 1, 0), "a");
+        EXPECT_EQ(m_ui.progressDepth, 0) << "the window closes";
+        if (rows < kProgressRows) {
+            EXPECT_TRUE(m_ui.progressTexts.empty());
+            continue;
+        }
+        EXPECT_EQ(m_ui.progressTexts, std::vector<std::string>{"Undoing the last change of the table..."});
+        EXPECT_EQ(m_ui.progressCancellable, std::vector<bool>{false});
+    }
+}
+
 TEST_F(TableViewTest, EndEditCutsToACellOnACharacterBoundary)
 {
     view->EndLabelEdit(1, 1, std::string(300, 'a'));
@@ -208,6 +239,54 @@ TEST_F(TableViewTest, BulkGridEditsAreOneUndoStepAndOneRepaint)
     EXPECT_EQ(design.invalidated, 0);
     EXPECT_FALSE(doc.IsModified());
     doc.RemoveView(&design);
+}
+
+// A Cut of a large selection copies under a progress window; Cancel leaves
+// the cells, the rows, the columns, the undo steps and the clipboard as
+// they were, whether whole rows, whole columns or cells are selected.
+TEST_F(TableViewTest, CancelledCutOfALargeSelectionCutsNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<CCellRange()> range;
+        int cancelAt; // -1: never
+    };
+    const std::vector<Case> cases = {
+        {"whole rows", [this] { return CCellRange(1, 1, 20, grid().GetColumnCount() - 1); }, 1},
+        {"whole columns", [this] { return CCellRange(1, 1, grid().GetRowCount() - 1, 2); }, 0},
+        {"cells", [] { return CCellRange(2, 1, 30, 2); }, 2},
+        {"cells, not cancelled", [] { return CCellRange(2, 1, 30, 2); }, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        table().RemoveAllRows();
+        fillColumn(40, "a", 0);
+        fillColumn(40, "b", 1);
+        grid().SetCopyProgressCells(32);
+        focus(2, 1);
+        grid().SetSelectedRange(c.range());
+        const int depth = undoDepthUsed();
+        m_ui.clipboardWrites.clear();
+        m_ui.progressTexts.clear();
+        m_ui.cancelAtStep = c.cancelAt;
+        view->RunCommand(cmd::kEditCut);
+        m_ui.cancelAtStep = -1;
+        EXPECT_EQ(m_ui.progressTexts, std::vector<std::string>{"Copying the cells..."});
+        EXPECT_EQ(m_ui.progressDepth, 0);
+        if (c.cancelAt < 0) {
+            EXPECT_EQ(m_ui.clipboardWrites.size(), 1u);
+            EXPECT_EQ(cell(1, 0), "");
+            EXPECT_EQ(undoDepthUsed(), depth + 1);
+            continue;
+        }
+        EXPECT_TRUE(m_ui.clipboardWrites.empty());
+        EXPECT_EQ(doc.GetTableRowCount(), 40);
+        for (int r = 0; r < 40; ++r) {
+            EXPECT_EQ(cell(r, 0), "a" + std::to_string(r)) << r;
+            EXPECT_EQ(cell(r, 1), "b" + std::to_string(r)) << r;
+        }
+        EXPECT_EQ(undoDepthUsed(), depth) << "no undo step";
+    }
 }
 
 TEST_F(TableViewTest, DeleteTakesOnlyTheSelectedRowHeadersCutTheWholeRange)

@@ -192,6 +192,100 @@ TEST_F(TableViewTest, SequenceWithInsertKeepsEveryOldRow)
     doc.RemoveView(&preview);
 }
 
+// A long Sequence or Repeat shows how far it is; Cancel at any step puts
+// the table, its undo steps and the modified flag back as they were. When
+// undo could not keep the table, the window offers no Cancel and the fill
+// goes to its end. A short fill opens no window.
+TEST_F(TableViewTest, LongFillsShowProgressAndCancelLeavesTheTableAsItWas)
+{
+    constexpr int64_t kProgressRows = int64_t(1) << 17; // lowered
+    constexpr int64_t kValues = kProgressRows / 2 + 5000; // made and written: above the bound
+    view->SetProgressRows(kProgressRows);
+    auto sequence = [this](int64_t stop, bool insert) {
+        return [this, stop, insert] {
+            tablefill::SequenceRequest r;
+            r.cell = "B2";
+            r.start = 1;
+            r.stop = stop;
+            r.insert = insert;
+            view->RunSequence(r);
+        };
+    };
+    auto repeat = [this](int64_t copies, bool insert) {
+        return [this, copies, insert] {
+            tablefill::RepeatRequest r;
+            r.column = "B";
+            r.row = 2;
+            r.copies = copies;
+            r.insert = insert;
+            r.text = "T";
+            view->RunRepeat(r);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        int cancelAt;       // the step the user cancels at; -1: never
+        bool undoKept;      // false: the undo budget cannot hold the table
+        bool window;        // a progress window opens
+        int64_t rowsIfDone; // the table's rows when the fill went to its end
+    };
+    const std::vector<Case> cases = {
+        {"sequence, cancelled while the values are made", sequence(kValues, false), 0, true, true, 0},
+        {"sequence, cancelled while they are written", sequence(kValues, false), 3, true, true, 0},
+        {"sequence with insert, cancelled", sequence(kValues, true), 2, true, true, 0},
+        {"repeat with insert, cancelled", repeat(kProgressRows + 1000, true), 1, true, true, 0},
+        {"repeat", repeat(kProgressRows + 1000, false), -1, true, true, kProgressRows + 1001},
+        {"sequence that undo cannot keep", sequence(kValues, false), 0, false, true, kValues + 1},
+        {"short sequence", sequence(1000, false), 0, true, false, 1001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        table().RemoveAllRows();
+        fillColumn(6, "old", 1);
+        focus(2, 2);
+        doc.SetModifiedFlag(false);
+        doc.SetTableUndoBudget(c.undoKept ? CVorteplanSoftLabelDoc::DefaultTableUndoBudget() : 16);
+        doc.SaveTableUndoState(); // an older step, kept or not
+        const int depthBefore = undoDepthUsed();
+        m_ui.progressTexts.clear();
+        m_ui.progressCancellable.clear();
+        m_ui.progressSteps.clear();
+        m_ui.messages.clear();
+        m_ui.cancelAtStep = c.cancelAt;
+        c.run();
+        m_ui.cancelAtStep = -1;
+        EXPECT_EQ(m_ui.progressDepth, 0) << "the window closes";
+        if (!c.window) {
+            EXPECT_TRUE(m_ui.progressTexts.empty());
+        } else {
+            EXPECT_EQ(m_ui.progressTexts, std::vector<std::string>{"Filling the column..."});
+            EXPECT_EQ(m_ui.progressCancellable, std::vector<bool>{c.undoKept});
+        }
+        if (c.rowsIfDone == 0) {
+            EXPECT_EQ(int(m_ui.progressSteps.size()), c.cancelAt + 1) << "no step after Cancel";
+            EXPECT_EQ(doc.GetTableRowCount(), 6);
+            for (int r = 0; r < 6; ++r) {
+                EXPECT_EQ(cell(r, 1), "old" + std::to_string(r)) << r;
+                EXPECT_EQ(cell(r, 0), "") << r;
+            }
+            EXPECT_EQ(undoDepthUsed(), depthBefore) << "no undo step";
+            EXPECT_FALSE(doc.IsModified());
+            continue;
+        }
+        EXPECT_EQ(doc.GetTableRowCount(), c.rowsIfDone);
+        EXPECT_EQ(cell(0, 1), "old0");
+        EXPECT_NE(cell(int(c.rowsIfDone) - 1, 1), "");
+        EXPECT_TRUE(doc.IsModified());
+        if (c.window) {
+            ASSERT_GE(m_ui.progressSteps.size(), 3u);
+            for (size_t i = 1; i < m_ui.progressSteps.size(); ++i)
+                EXPECT_GT(m_ui.progressSteps[i].first, m_ui.progressSteps[i - 1].first);
+        }
+    }
+    doc.SetTableUndoBudget(CVorteplanSoftLabelDoc::DefaultTableUndoBudget());
+}
+
 TEST_F(TableViewTest, SequenceNearTheTopOfTheRangeEndsAndHugeFillsAreRefused)
 {
     focus(2, 2);
