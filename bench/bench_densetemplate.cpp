@@ -19,10 +19,14 @@
 #include "support/quiet_tablehost.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -61,6 +65,9 @@ QString denseProject(int copies)
             table.SetCellText(row, column, table.GetCellText(row % given, column) + "-" + std::to_string(row));
     if (!doc.WriteProjectFile(path))
         return {};
+    // To try the same project by hand: VSL_DENSE_COPY_TO=<folder>.
+    if (const char* folder = std::getenv("VSL_DENSE_COPY_TO"))
+        QFile::copy(path, QDir(QString::fromLocal8Bit(folder)).filePath(QFileInfo(path).fileName()));
     made[copies] = path;
     return path;
 }
