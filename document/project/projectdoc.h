@@ -687,6 +687,8 @@ private:
     std::string m_labelsFolder;
     int64_t m_maxFileBytes = int64_t(1) << 30;
     int64_t m_barcodeCheckProgress = kBarcodeCheckProgress;
+    int64_t m_progressRows = kProgressRows;
+    int64_t m_progressBytes = kProgressBytes;
     // Opened from a ".tbf" file and not saved as a project since: the
     // project beside its tables as it was when the document was opened
     // (projectImageBesideTables), so that saving a ".tbf" file may save the
@@ -711,6 +713,18 @@ public:
     // barcode texts on (tests lower the bound); Cancel answers false.
     bool CheckBeforePrint();
     static constexpr int64_t kBarcodeCheckProgress = int64_t(1) << 19;
+    // Sorts, text imports, opens and saves of less work than these end
+    // before a window could be read: they open none. Rows sorted or saved
+    // (of all tables), bytes of the file read. Tests lower the bounds.
+    static constexpr int64_t kProgressRows = int64_t(1) << 19;
+    static constexpr int64_t kProgressBytes = int64_t(1) << 24;
+    void SetProgressBounds(int64_t rows, int64_t bytes)
+    {
+        m_progressRows = std::max<int64_t>(rows, 0);
+        m_progressBytes = std::max<int64_t>(bytes, 0);
+    }
+    int64_t GetProgressRows() const { return m_progressRows; }
+    int64_t GetProgressBytes() const { return m_progressBytes; }
     void SetBarcodeCheckProgress(int64_t texts) { m_barcodeCheckProgress = std::max<int64_t>(texts, 16); }
     // Before the print dialog: stored printer settings, the paper check,
     // orientation, the page limits and the options page's values.

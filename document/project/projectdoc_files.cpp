@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace {
 
 // The extension without the dot, in small letters.
@@ -43,8 +45,11 @@ bool CVorteplanSoftLabelDoc::OnOpenDocument(const QString& path)
     // font a new project's grids get, so a project looks the same in its
     // grids after it was saved and opened again.
     BuildTableFont();
-    // Cannot be cancelled (a half-read project is no project): says what it does.
-    const CProgress progress("Opening " + shownName(path) + "...", false);
+    // Cannot be cancelled (a half-read project is no project): says what
+    // it does, when the file is large enough to take a moment.
+    std::optional<CProgress> progress;
+    if (QFileInfo(path).size() >= m_progressBytes)
+        progress.emplace("Opening " + shownName(path) + "...", false);
     const QString ext = extensionOf(path);
     const std::string title = QFile::encodeName(QFileInfo(path).completeBaseName()).toStdString();
     if (ext == QLatin1String("proj")) {
@@ -93,8 +98,15 @@ bool CVorteplanSoftLabelDoc::OnSaveDocument(const QString& path)
 
 bool CVorteplanSoftLabelDoc::SaveByExtension(const QString& path)
 {
-    // Cannot be cancelled (the file is written whole or not at all): says what it does.
-    const CProgress progress("Saving " + shownName(path) + "...", false);
+    // Cannot be cancelled (the file is written whole or not at all): says
+    // what it does, when its tables are large enough to take a moment.
+    int64_t rows = 0;
+    for (int t = 0; t < GetTableCount(); ++t)
+        if (const CDataTableBase* table = GetTable(t))
+            rows += table->GetRowCount();
+    std::optional<CProgress> progress;
+    if (rows >= m_progressRows)
+        progress.emplace("Saving " + shownName(path) + "...", false);
     const QString ext = extensionOf(path);
     if (ext == QLatin1String("label"))
         return SaveLabelFile(path);

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -85,18 +86,23 @@ struct ImportCancelled {};
 class ImportProgress {
 public:
     static constexpr int64_t kStride = 65536;
-    explicit ImportProgress(int64_t lines) : m_progress("Importing the table...", true), m_lines(lines) {}
+    // No window for a file too small to take a moment.
+    ImportProgress(int64_t lines, bool shown) : m_lines(lines)
+    {
+        if (shown)
+            m_progress.emplace("Importing the table...", true);
+    }
     void Row(int64_t row)
     {
-        if (row < m_next)
+        if (!m_progress || row < m_next)
             return;
         m_next = row + kStride;
-        if (!m_progress.Step(m_lines > 0 ? std::min(row, m_lines) : row, m_lines))
+        if (!m_progress->Step(m_lines > 0 ? std::min(row, m_lines) : row, m_lines))
             throw ImportCancelled();
     }
 
 private:
-    CProgress m_progress;
+    std::optional<CProgress> m_progress;
     int64_t m_lines;
     int64_t m_next = kStride;
 };
@@ -164,7 +170,7 @@ bool CVorteplanSoftLabelDoc::ImportTableFile(const QString& path)
     ImportLoss loss;
     loss.first = GetTableRowCount();
     try {
-        ImportProgress progress(0);
+        ImportProgress progress(0, bytes->size() >= m_progressBytes);
         tablefile::ReadTblStream(view(*bytes).substr(header->streamStart),
                                  [&](int64_t row, int column, std::string_view text) {
                                      progress.Row(row);
@@ -311,7 +317,8 @@ bool readTextFile(CVorteplanSoftLabelDoc& doc, const QString& path, Read&& read)
         return false;
     ImportLoss loss;
     const textimport::CellSink store = textCellSink(doc, loss);
-    std::optional<ImportProgress> progress(std::in_place, lineCount(view(*bytes)));
+    const bool shown = bytes->size() >= doc.GetProgressBytes();
+    std::optional<ImportProgress> progress(std::in_place, shown ? lineCount(view(*bytes)) : 0, shown);
     const textimport::Report report = read(view(*bytes), [&](int64_t row, int column, std::string& text) {
         progress->Row(row);
         store(row, column, text);

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include <unistd.h>
@@ -336,9 +337,12 @@ bool CVorteplanSoftLabelDoc::SortTable(int column, bool descending)
     if (column < 0 || column > CDataTableBase::kColumnCount)
         return false;
     TableSlot& s = currentSlot();
-    CProgress progress("Sorting the table...", true);
+    std::optional<CProgress> progress;
+    const CDataTableBase& sorted = IsTableFilterEnabled() ? *s.filtered : *s.table;
+    if (sorted.GetRowCount() >= m_progressRows)
+        progress.emplace("Sorting the table...", true);
     const CDataTableBase::ProgressStep step = [&progress](int64_t done, int64_t total) {
-        return progress.Step(done, total);
+        return !progress || progress->Step(done, total);
     };
     const char separator = CurrentNumberLocale().decimalSeparator;
     if (!IsTableFilterEnabled()) {

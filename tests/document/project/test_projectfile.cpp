@@ -138,7 +138,15 @@ TEST_F(ProjectTest, FiveTemplatesAndFourTablesWithTheirNames)
     p.stacked[4] = 1;
     writeFile(path("five.proj"), projbytes::encode(p));
 
+    // A file too small to take a moment opens without a window.
+    {
+        CVorteplanSoftLabelDoc quick;
+        ASSERT_TRUE(quick.Open(path("five.proj")));
+        ASSERT_TRUE(quick.OnSaveDocument(path("quick.proj")));
+        EXPECT_TRUE(m_ui.progressTexts.empty());
+    }
     CVorteplanSoftLabelDoc doc;
+    doc.SetProgressBounds(0, 0);
     projtest::TabLog tabs;
     doc.AddTabObserver(&tabs);
     ASSERT_TRUE(doc.Open(path("five.proj")));

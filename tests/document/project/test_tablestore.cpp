@@ -642,6 +642,7 @@ TEST_F(ProjectTest, CancelledLongTableStepsLeaveTheTableAsItWas)
                 SCOPED_TRACE(std::string(s.name) + (filterOn ? ", filter on" : ", filter off") + ", cancel at " +
                              std::to_string(cancelAt));
                 std::unique_ptr<CVorteplanSoftLabelDoc> doc = cableDocument(false);
+                doc->SetProgressBounds(0, 0);
                 for (int r = 3; r < kRows; ++r) {
                     doc->GetTable(0)->SetCellText(r, 0, "W" + std::to_string(r * 7919 % kRows));
                     doc->GetTable(0)->SetCellText(r, 1, r % 3 ? "3G1.5" : "5G2.5");
@@ -665,12 +666,26 @@ TEST_F(ProjectTest, CancelledLongTableStepsLeaveTheTableAsItWas)
 }
 
 // Uncancelled, the progress goes forward to its total and the step is done.
+// Work below the bounds ends before a window could be read: it opens none.
 TEST_F(ProjectTest, LongTableStepsReportTheirProgress)
 {
     constexpr int kRows = 200000;
     std::unique_ptr<CVorteplanSoftLabelDoc> doc = cableDocument(false);
     for (int r = 3; r < kRows; ++r)
         doc->GetTable(0)->SetCellText(r, 0, std::to_string(r * 7919 % kRows));
+    doc->SetProgressBounds(kRows + 1, 1 << 20);
+    ASSERT_TRUE(doc->SortTable(0, true));
+    EXPECT_EQ(doc->GetTable(0)->GetCellText(0, 0), "W103");
+    std::string small;
+    for (int r = 0; r < 1000; ++r)
+        small += "T" + std::to_string(r) + ";x\r\n";
+    writeFile(path("small.txt"), small);
+    std::unique_ptr<CVorteplanSoftLabelDoc> other = cableDocument(false);
+    ASSERT_TRUE(other->ReadDelimitedTextFile(path("small.txt"), ';', 0));
+    EXPECT_TRUE(m_ui.progressTexts.empty());
+    EXPECT_TRUE(m_ui.progressSteps.empty());
+
+    doc->SetProgressBounds(kRows, 1 << 20);
     ASSERT_TRUE(doc->SortTable(0, false));
     EXPECT_FALSE(doc->WasStepCancelled());
     EXPECT_EQ(doc->GetTable(0)->GetCellText(0, 0), "1");
