@@ -281,7 +281,9 @@ std::optional<LinearLayout> CBarcodeCode39::Layout(std::string_view text, int re
     m.w = std::max(0, MulDiv(m.n, m_ratio, 10));
     m.g = m_gapCorrection;
     m.quietZones = m_quietZones != 0;
-    return LayoutCode39(text, m_addCheckDigit != 0, m);
+    const bool check = m_addCheckDigit != 0;
+    return Layouts().Get(LayoutKey({m.n, m.w, m.g, int32_t(m.quietZones), int32_t(check)}, text),
+                         [&] { return LayoutCode39(text, check, m); });
 }
 
 std::string CBarcodeCode39::HumanReadableText(std::string_view text, int labelNumber) const
@@ -324,7 +326,9 @@ std::optional<LinearLayout> CBarcodeCode2of5Int::Layout(std::string_view text, i
     m.w = std::max(0, MulDiv(m.n, m_ratio, 10));
     m.g = m_gapCorrection;
     m.quietZones = m_quietZones != 0;
-    return LayoutItf(text, m_addCheckDigit != 0, m);
+    const bool check = m_addCheckDigit != 0;
+    return Layouts().Get(LayoutKey({m.n, m.w, m.g, int32_t(m.quietZones), int32_t(check)}, text),
+                         [&] { return LayoutItf(text, check, m); });
 }
 
 std::string CBarcodeCode2of5Int::HumanReadableText(std::string_view text, int labelNumber) const
@@ -359,10 +363,23 @@ std::optional<std::vector<int>> CBarcodeCode128::Codewords(std::string_view text
     return Code128Codewords(text, UsesFNC1());
 }
 
-barcodes::LayoutCache& CBarcodeCode128::Layouts()
+barcodes::LayoutCache& CBarcodeModular::Layouts()
 {
     static barcodes::LayoutCache cache;
     return cache;
+}
+
+std::string CBarcodeModular::LayoutKey(std::initializer_list<int32_t> made, std::string_view text) const
+{
+    // The symbology, what its layout is made from, then the text.
+    std::string key;
+    key.reserve(sizeof(int32_t) * (made.size() + 1) + text.size());
+    const int32_t type = GetTypeKey();
+    key.append(reinterpret_cast<const char*>(&type), sizeof type);
+    for (const int32_t v : made)
+        key.append(reinterpret_cast<const char*>(&v), sizeof v);
+    key.append(text);
+    return key;
 }
 
 std::optional<LinearLayout> CBarcodeCode128::Layout(std::string_view text, int resAlong, int /*resAcross*/) const
@@ -372,12 +389,7 @@ std::optional<LinearLayout> CBarcodeCode128::Layout(std::string_view text, int r
     m.g = m_gapCorrection;
     m.quietZones = m_quietZones != 0;
     const bool fnc1 = UsesFNC1();
-    // The key: what the codewords and their widths are made from.
-    std::string key;
-    key.reserve(16 + text.size());
-    for (const int32_t v : {m.n, m.g, int32_t(m.quietZones), int32_t(fnc1)})
-        key.append(reinterpret_cast<const char*>(&v), sizeof v);
-    key.append(text);
+    const std::string key = LayoutKey({m.n, m.g, int32_t(m.quietZones), int32_t(fnc1)}, text);
     return Layouts().Get(key, [&]() -> std::optional<LinearLayout> {
         const auto cw = Code128Codewords(text, fnc1);
         if (!cw)
@@ -425,10 +437,14 @@ std::optional<LinearLayout> CBarcodeEAN::Layout(std::string_view text, int resAl
     m.n = std::max(0, units::UmToPx(m_module, resAlong));
     m.g = m_gapCorrection;
     m.quietZones = m_quietZones != 0;
-    LinearLayout layout = LayoutEan(Kind(), text, m);
-    layout.resAlong = resAlong;
-    layout.resAcross = resAcross;
-    return layout;
+    const auto kind = Kind();
+    const std::string key = LayoutKey({int32_t(kind), m.n, m.g, int32_t(m.quietZones), resAlong, resAcross}, text);
+    return Layouts().Get(key, [&]() -> std::optional<LinearLayout> {
+        LinearLayout layout = LayoutEan(kind, text, m);
+        layout.resAlong = resAlong;
+        layout.resAcross = resAcross;
+        return layout;
+    });
 }
 
 int32_t CBarcodeEAN::WidthToUm(int64_t pixels, int resolution) const

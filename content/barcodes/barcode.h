@@ -12,6 +12,7 @@
 #include "platform/record.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -170,10 +171,16 @@ public:
     int32_t GetWidth(std::string_view text, int resolution) const override;
 
     // The layout of the text at `resAlong` pixels per inch along the
-    // symbol; nullopt when the text cannot be encoded.
+    // symbol; nullopt when the text cannot be encoded. The linear
+    // symbologies make it once for the same text and everything else it
+    // is made from, while the program's layout cache keeps it.
     virtual std::optional<barcodes::LinearLayout> Layout(std::string_view text, int resAlong, int resAcross) const = 0;
+    static barcodes::LayoutCache& Layouts();
 
 protected:
+    // The cache key of a layout: the symbology, the values it is made
+    // from, the text.
+    std::string LayoutKey(std::initializer_list<int32_t> made, std::string_view text) const;
     // Text of the line under the bars; empty for none.
     virtual std::string HumanReadableText(std::string_view /*text*/, int /*labelNumber*/) const { return {}; }
     // Micrometres from pixels of a layout width (rounding per symbology).
@@ -258,10 +265,7 @@ public:
     bool CanEncode(std::string_view text) const override { return text.empty() || Codewords(text).has_value(); }
     bool Load(RecordReader& reader) override;
     void Save(RecordWriter& writer) const override;
-    // Made once for the same text, module, gap correction, quiet zones and
-    // FNC1 while the program's layout cache keeps it.
     std::optional<barcodes::LinearLayout> Layout(std::string_view text, int resAlong, int resAcross) const override;
-    static barcodes::LayoutCache& Layouts();
 
     virtual bool UsesFNC1() const { return false; }
     // Writes what follows the start codeword (EAN 128: FNC1).

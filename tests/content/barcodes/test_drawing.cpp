@@ -7,6 +7,8 @@
 #include "platform/units.h"
 #include "support/test_support.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace bctest;
@@ -372,32 +374,55 @@ TEST(QrCode, OneEncodingPerUnchangedText)
     EXPECT_EQ(sheet.EncodeCount(), afterMore + 1);
 }
 
-// A Code 128 symbol measured and drawn again with the same text and
-// settings is laid out once, for any object; what a layout is made from
-// (module, gap correction, quiet zones, FNC1, text) makes another, which
-// draws what a layout made afresh draws.
-TEST(Code128, OneLayoutPerTextAndSettings)
+// A linear symbol measured and drawn again with the same text and settings
+// is laid out once, for any object of its symbology; what a layout is made
+// from (module, ratio, check digit, FNC1, text) makes another, which draws
+// what a layout made afresh draws.
+TEST(LinearSymbols, OneLayoutPerTextAndSettings)
 {
-    const int64_t before = CBarcodeCode128::Layouts().MadeCount();
-    const auto made = [&] { return CBarcodeCode128::Layouts().MadeCount() - before; };
-    CBarcodeCode128 a;
-    CBarcodeCode128 b;
-    Render(a, "W101-3G15 layout", 0, 60, 5);
-    a.GetWidth("W101-3G15 layout", 300);
-    Render(b, "W101-3G15 layout", 900, 60, 5);
-    EXPECT_EQ(made(), 2); // the screen and the 300 dpi measure
-    const QImage first = Render(a, "W101-3G15 layout", 0, 60, 5);
-    b.SetModule(b.GetModule() * 2);
-    const QImage wider = Render(b, "W101-3G15 layout", 0, 60, 5);
-    EXPECT_EQ(made(), 3);
-    EXPECT_NE(first, wider);
-    CBarcodeEAN128 fnc1;
-    Render(fnc1, "W101-3G15 layout", 0, 60, 5);
-    EXPECT_EQ(made(), 4);
-    CBarcodeCode128 fresh;
-    fresh.SetModule(b.GetModule());
-    EXPECT_EQ(Render(fresh, "W101-3G15 layout", 0, 60, 5), wider);
-    EXPECT_EQ(made(), 4);
+    struct Row {
+        std::function<std::unique_ptr<CBarcode>()> make;
+        std::string text;
+        std::function<void(CBarcode&)> other; // another setting than the module
+    };
+    const auto ratio = [](CBarcode& b) { b.SetRatio(30); };
+    const auto check = [](CBarcode& b) { b.SetCheckDigit(true); };
+    const std::vector<Row> rows = {
+        {[] { return std::make_unique<CBarcodeCode128>(); }, "W101-3G15 layout", nullptr},
+        {[] { return std::make_unique<CBarcodeEAN128>(); }, "W101-3G15 layout", nullptr},
+        {[] { return std::make_unique<CBarcodeCode39>(); }, "W101 LAYOUT", ratio},
+        {[] { return std::make_unique<CBarcodeCode39>(); }, "W102 LAYOUT", check},
+        {[] { return std::make_unique<CBarcodeCode2of5Int>(); }, "12345678", ratio},
+        {[] { return std::make_unique<CBarcodeEAN13>(); }, "590123412345", nullptr},
+        {[] { return std::make_unique<CBarcodeUPCA>(); }, "03600029145", nullptr},
+        {[] { return std::make_unique<CBarcodeEAN8>(); }, "9638507", nullptr},
+    };
+    for (const Row& row : rows) {
+        const std::unique_ptr<CBarcode> a = row.make(), b = row.make();
+        SCOPED_TRACE(a->GetName() + " " + row.text);
+        const int64_t before = CBarcodeModular::Layouts().MadeCount();
+        const auto made = [&] { return CBarcodeModular::Layouts().MadeCount() - before; };
+        const QImage first = Render(*a, row.text, 0, 60, 5);
+        const int64_t once = made();
+        EXPECT_GE(once, 1);
+        Render(*a, row.text, 0, 60, 5);
+        Render(*b, row.text, 0, 60, 5);
+        EXPECT_EQ(made(), once);
+        b->SetModule(b->GetModule() * 2);
+        const QImage wider = Render(*b, row.text, 0, 60, 5);
+        EXPECT_GT(made(), once);
+        EXPECT_NE(first, wider);
+        const std::unique_ptr<CBarcode> fresh = row.make();
+        fresh->SetModule(b->GetModule());
+        const int64_t beforeFresh = made();
+        EXPECT_EQ(Render(*fresh, row.text, 0, 60, 5), wider);
+        EXPECT_EQ(made(), beforeFresh);
+        if (row.other) {
+            row.other(*fresh);
+            EXPECT_NE(Render(*fresh, row.text, 0, 60, 5), wider);
+            EXPECT_GT(made(), beforeFresh);
+        }
+    }
 }
 
 TEST(QrCode, CarriesAnyByteAsLongAsTheLibraryTakesTheTextWhole)
