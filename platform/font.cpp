@@ -300,7 +300,19 @@ FontCache& fontCache()
 
 std::atomic<int64_t> g_resolved{0};
 
-void dropResolvedFonts()
+} // namespace
+
+void DropResolvedFonts()
+{
+    FontCache& cache = fontCache();
+    std::lock_guard<std::mutex> hold(cache.lock);
+    cache.fonts.clear();
+}
+
+namespace {
+
+// The application goes: its fonts go, and the next one is hooked afresh.
+void dropAtExit()
 {
     FontCache& cache = fontCache();
     std::lock_guard<std::mutex> hold(cache.lock);
@@ -318,8 +330,8 @@ void hookApplication(FontCache& cache)
     if (!app)
         return;
     cache.hooked = true;
-    qAddPostRoutine(dropResolvedFonts);
-    QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, dropResolvedFonts);
+    qAddPostRoutine(dropAtExit);
+    QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, DropResolvedFonts);
 }
 
 } // namespace

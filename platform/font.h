@@ -97,6 +97,8 @@ private:
 // resolved afresh each time.
 std::shared_ptr<const ResolvedFont> Resolve(const LOGFONTA& lf, const QPaintDevice* device = nullptr);
 inline constexpr size_t kMaxResolved = 128;
+// Drops every kept font (as when the application's fonts change).
+void DropResolvedFonts();
 // How many times a font was resolved afresh (for diagnostics).
 int64_t ResolveCount();
 

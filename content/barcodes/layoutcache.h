@@ -43,6 +43,13 @@ public:
         m_index.emplace(m_entries.front().first, m_entries.begin());
         return made;
     }
+    // Drops every layout.
+    void Clear()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_index.clear();
+        m_entries.clear();
+    }
     // How many layouts were made (for diagnostics).
     int64_t MadeCount() const
     {

@@ -73,8 +73,9 @@ int CBarcodeQRCode::LiveInstances()
 
 QrSymbolCache& QrSymbolCache::Shared()
 {
-    static QrSymbolCache cache;
-    return cache;
+    // Never destroyed: an object destroyed at exit may still clear it.
+    static QrSymbolCache* const cache = new QrSymbolCache;
+    return *cache;
 }
 
 void QrSymbolCache::Clear()

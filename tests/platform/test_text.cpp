@@ -247,6 +247,7 @@ TEST(Font, ResolvedOncePerFontAndResolution)
     fine.setDotsPerMeterY(11811);
     LOGFONTA lf = arial(-19);
     SetFaceName(lf, "Liberation Mono");
+    gdifont::DropResolvedFonts();
     const int64_t before = gdifont::ResolveCount();
     const auto first = gdifont::Resolve(lf, &screen);
     EXPECT_EQ(gdifont::ResolveCount(), before + 1);
@@ -277,6 +278,7 @@ TEST(Font, ResolvedOncePerFontAndResolution)
 TEST(Font, KeptTextsStayWithinTheirBudget)
 {
     using gdifont::ResolvedFont;
+    gdifont::DropResolvedFonts();
     QImage screen = whiteImage(10, 10);
     LOGFONTA lf = arial(-9);
     const auto font = gdifont::Resolve(lf, &screen);

@@ -328,6 +328,7 @@ TEST(QrCode, CentredAcrossTheReadingDirection)
 
 TEST(QrCode, OneEncodingPerUnchangedText)
 {
+    QrSymbolCache::Shared().Clear();
     CBarcodeQRCode qr;
     Render(qr, "same", 0, 60, 0);
     Render(qr, "same", 900, 60, 0);
@@ -397,6 +398,7 @@ TEST(LinearSymbols, OneLayoutPerTextAndSettings)
         {[] { return std::make_unique<CBarcodeUPCA>(); }, "03600029145", nullptr},
         {[] { return std::make_unique<CBarcodeEAN8>(); }, "9638507", nullptr},
     };
+    CBarcodeModular::Layouts().Clear();
     for (const Row& row : rows) {
         const std::unique_ptr<CBarcode> a = row.make(), b = row.make();
         SCOPED_TRACE(a->GetName() + " " + row.text);
